@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace tavrel {
+
+class RandomGenerator;
+
+inline constexpr std::string_view PRODUCT_TITLE = "Tavrel";
+inline constexpr std::string_view PRODUCT_VERSION = "1.0";
+inline constexpr std::string_view PRODUCT_TAGLINE =
+    "Fuzzy controller workbench with genetic adaptation";
+
+// The lines of which one is said on leaving the program.
+extern const std::array<std::string_view, 31> FAREWELL_LINES;
+
+// The start-up banner: an empty line, title and version, tag line.
+void printBanner(std::FILE* output);
+// The command syntax and the documented options.
+void printUsage(std::FILE* output);
+// One farewell line, drawn from the program's random sequence.
+std::string_view farewellLine(RandomGenerator& random);
+// Writes a farewell line as plain text, never as a format.
+void printFarewell(std::FILE* output, RandomGenerator& random);
+
+}  // namespace tavrel

@@ -1,0 +1,219 @@
+#include "batch/BatchOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace tavrel {
+
+namespace {
+
+enum class OptionId { STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP };
+
+struct OptionSpec {
+    OptionId id;
+    char shortName;  // 0 when the option has only a long form
+    std::string_view longName;
+    bool takesValue;
+};
+
+constexpr OptionSpec OPTION_TABLE[] = {
+    {OptionId::STEPS, 'n', "steps", true},       {OptionId::INCREMENT, 'i', "increment", true},
+    {OptionId::CONFIG, 'c', "config", true},     {OptionId::SEED, 0, "seed", true},
+    {OptionId::PRESET, 'p', "preset", true},     {OptionId::SET, 's', "set", true},
+    {OptionId::CSV, 'o', "csv", true},           {OptionId::PLOT, 0, "plot", true},
+    {OptionId::CHECK, 0, "check", false},        {OptionId::HELP, 'h', "help", false},
+};
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : OPTION_TABLE) {
+        if (spec.shortName == name) return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const OptionSpec& spec : OPTION_TABLE) {
+        if (spec.longName == name) return &spec;
+    }
+    return nullptr;
+}
+
+// Whole-text conversions: trailing characters, overflow and empty text fail.
+bool toInteger(const std::string& text, long long minimum, long long maximum, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < minimum || value > maximum) return false;
+    out = value;
+    return true;
+}
+
+bool toReal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// SEG.VAR=VALUE; SEG may itself hold no dot, VAR no "=".
+bool toVariableSetting(const std::string& text, VariableSetting& out) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return false;
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= equals) return false;
+    out.segment = text.substr(0, dot);
+    out.variable = text.substr(dot + 1, equals - dot - 1);
+    return toReal(text.substr(equals + 1), out.value);
+}
+
+std::string describe(const OptionSpec& spec) {
+    std::string name = "--" + std::string(spec.longName);
+    if (spec.shortName != 0) name = std::string("-") + spec.shortName + "/" + name;
+    return name;
+}
+
+bool applyOption(const OptionSpec& spec, const std::string& value, BatchOptions& options,
+                 std::string& error) {
+    long long integer = 0;
+    double real = 0.0;
+    bool ok = true;
+    switch (spec.id) {
+        case OptionId::STEPS:
+            ok = toInteger(value, 0, std::numeric_limits<int32_t>::max(), integer);
+            if (ok) options.steps = static_cast<int32_t>(integer);
+            break;
+        case OptionId::INCREMENT:
+            ok = toReal(value, real) && real > 0.0 && real <= 86400.0;
+            if (ok) options.increment = real;
+            break;
+        case OptionId::CONFIG:
+            ok = !value.empty();
+            if (ok) options.configFile = value;
+            break;
+        case OptionId::SEED:
+            ok = toInteger(value, 0, std::numeric_limits<uint32_t>::max(), integer);
+            if (ok) options.seed = static_cast<uint32_t>(integer);
+            break;
+        case OptionId::PRESET:
+            ok = toInteger(value, 0, std::numeric_limits<int16_t>::max(), integer);
+            if (ok) options.preset = static_cast<int16_t>(integer);
+            break;
+        case OptionId::SET: {
+            VariableSetting setting;
+            ok = toVariableSetting(value, setting);
+            if (ok) options.settings.push_back(setting);
+            break;
+        }
+        case OptionId::CSV:
+            ok = !value.empty();
+            if (ok) options.csvFile = value;
+            break;
+        case OptionId::PLOT:
+            ok = !value.empty();
+            if (ok) options.plotFile = value;
+            break;
+        case OptionId::CHECK:
+            options.checkOnly = true;
+            break;
+        case OptionId::HELP:
+            options.helpRequested = true;
+            break;
+    }
+    if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
+    return ok;
+}
+
+}  // namespace
+
+bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& options,
+                       std::string& error) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string> attached;  // value written in the same argument
+        if (argument[1] == '-') {
+            const size_t equals = argument.find('=');
+            spec = findLong(std::string_view(argument).substr(2, equals == std::string::npos
+                                                                     ? std::string::npos
+                                                                     : equals - 2));
+            if (equals != std::string::npos) attached = argument.substr(equals + 1);
+        } else {
+            spec = findShort(argument[1]);
+            if (argument.size() > 2) attached = argument.substr(2);
+        }
+        if (spec == nullptr) {
+            error = "unknown option '" + argument + "'";
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (attached) {
+                error = "option " + describe(*spec) + " takes no value";
+                return false;
+            }
+            applyOption(*spec, "", options, error);
+            continue;
+        }
+        if (!attached) {
+            if (i + 1 >= arguments.size()) {
+                error = "option " + describe(*spec) + " needs a value";
+                return false;
+            }
+            attached = arguments[++i];
+        }
+        if (!applyOption(*spec, *attached, options, error)) return false;
+    }
+    if (options.files.empty() && !options.helpRequested) {
+        error = "no file given";
+        return false;
+    }
+    return true;
+}
+
+std::string batchUsage(std::string_view programName) {
+    const std::string name(programName);
+    return "Usage: " + name +
+           " [options] FILE...\n"
+           "Loads each FILE as the workbench does (segment files and system configuration\n"
+           "files), runs the whole system over simulated time and writes a trace.\n"
+           "\n"
+           "Options:\n"
+           "  -n, --steps N          steps to run (default 100)\n"
+           "  -i, --increment SEC    seconds of simulated time per step (default: the\n"
+           "                         settings' SIM_SCHEDULE_RATE, 0.06 unless changed)\n"
+           "  -c, --config FILE      settings file (default: tvr.cfg in the current\n"
+           "                         directory, then in the program's directory)\n"
+           "      --seed N           seed of the random generator (default: the clock)\n"
+           "  -p, --preset N         run preset N (counting from 0) of every segment\n"
+           "  -s, --set SEG.VAR=VALUE\n"
+           "                         set a variable before the first step; SEG is a\n"
+           "                         segment name or index; repeatable\n"
+           "  -o, --csv FILE         write the trace to FILE (default: standard output, -)\n"
+           "      --plot FILE.png    draw the trace as strip charts into a PNG file\n"
+           "      --check            only load the files\n"
+           "  -h, --help             show this help\n"
+           "\n"
+           "Before the first step every segment runs its INITIALIZATION section, then the\n"
+           "preset, then the --set values in the order given. The trace has a header\n"
+           "step,time,SEG.VAR,... (an INOUT variable also gets SEG.VAR.out) and one row\n"
+           "per step with the values after the step.\n"
+           "\n"
+           "Exit status: 0 success, 1 a file failed to load, 2 bad options.\n";
+}
+
+}  // namespace tavrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrel {
+
+// One -s SEG.VAR=VALUE request: SEG is a segment name or index, VAR a variable name.
+struct VariableSetting {
+    std::string segment;
+    std::string variable;
+    double value = 0.0;
+};
+
+// Everything the batch tool was asked to do.
+struct BatchOptions {
+    static constexpr int32_t DEFAULT_STEPS = 100;
+    static constexpr double DEFAULT_INCREMENT = 0.06;
+
+    int32_t steps = DEFAULT_STEPS;
+    std::optional<double> increment;  // seconds of simulated time per step
+    std::optional<std::string> configFile;
+    std::optional<uint32_t> seed;
+    std::optional<int16_t> preset;
+    std::vector<VariableSetting> settings;
+    std::string csvFile = "-";  // "-" is standard output
+    std::optional<std::string> plotFile;
+    bool checkOnly = false;
+    bool helpRequested = false;
+    std::vector<std::string> files;
+};
+
+// Reads GNU-style options (-n 5, -n5, --steps 5, --steps=5, "--" ends the
+// options). Returns false with a one-line reason in error on a bad command line.
+bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& options,
+                       std::string& error);
+
+// The text --help prints.
+std::string batchUsage(std::string_view programName);
+
+}  // namespace tavrel

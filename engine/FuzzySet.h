@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ScaledValue.h"
+
+namespace tavrel {
+
+// A trapezoid on a variable's 16-bit code scale with a height (truth, 50000 =
+// 1.0), a representative point (center) and the degree of the current cycle.
+// Points are compared unsigned; a set whose left foot lies above its right foot
+// wraps around the 16-bit scale.
+class FuzzySet {
+public:
+    // The value is not owned and must outlive the set.
+    FuzzySet(const ScaledValue* value, uint16_t below, uint16_t low, uint16_t high, uint16_t above,
+             uint16_t truth, uint16_t center);
+    FuzzySet(const FuzzySet& other) = default;
+    FuzzySet& operator=(const FuzzySet&) = delete;
+    virtual ~FuzzySet() = default;
+
+    // center = the value's current code plus/minus amount, clamped to 0..32768.
+    virtual void raiseCenter(uint16_t amount);
+    virtual void lowerCenter(uint16_t amount);
+
+    // Stores the shape, sets the degree to the truth and precomputes the slopes.
+    void setShape(uint16_t below, uint16_t low, uint16_t high, uint16_t above, uint16_t truth,
+                  uint16_t center);
+    // Computes, stores and returns the degree for the value's current code.
+    inline uint16_t membership();
+    // Replaces the center by the trapezoid's weighted point.
+    void computeCenter();
+
+    const ScaledValue* value() const { return value_; }
+    uint16_t below() const { return below_; }
+    uint16_t low() const { return low_; }
+    uint16_t high() const { return high_; }
+    uint16_t above() const { return above_; }
+    uint16_t center() const { return center_; }
+    uint16_t truth() const { return truth_; }
+    uint16_t riseSlope() const { return riseSlope_; }
+    uint16_t fallSlope() const { return fallSlope_; }
+    bool wraps() const { return wraps_; }
+    uint16_t degree() const { return degree_; }
+    void setDegree(uint16_t degree) { degree_ = degree; }
+
+protected:
+    void setCenter(uint16_t center) { center_ = center; }
+
+private:
+    // Degree on the edges and core of points in ascending order, 16-bit arithmetic.
+    uint16_t orderedDegree(uint16_t v, uint16_t below, uint16_t low, uint16_t high,
+                           uint16_t above) const;
+    uint16_t wrappedDegree(uint16_t v) const;
+    void computeSlopes(uint16_t below, uint16_t low, uint16_t high, uint16_t above);
+
+    const ScaledValue* value_;
+    uint16_t below_ = 0;
+    uint16_t low_ = 0;
+    uint16_t high_ = 0;
+    uint16_t above_ = 0;
+    uint16_t center_ = 0;
+    uint16_t truth_ = 0;
+    uint16_t riseSlope_ = 0;
+    uint16_t fallSlope_ = 0;
+    bool wraps_ = false;
+    uint16_t degree_ = 0;
+};
+
+// Written as selects rather than branches: the value moves unpredictably
+// between the edges of a set from cycle to cycle.
+inline uint16_t FuzzySet::orderedDegree(uint16_t v, uint16_t below, uint16_t low, uint16_t high,
+                                        uint16_t above) const {
+    const auto rising = static_cast<uint16_t>(static_cast<uint32_t>(v - below) * riseSlope_);
+    const auto falling =
+        static_cast<uint16_t>(truth_ - static_cast<uint32_t>(v - high) * fallSlope_);
+    const uint16_t inside = v < low ? rising : (v <= high ? truth_ : falling);
+    return v < below || v > above ? 0 : inside;
+}
+
+inline uint16_t FuzzySet::membership() {
+    const uint16_t v = value_->current();
+    degree_ = wraps_ ? wrappedDegree(v) : orderedDegree(v, below_, low_, high_, above_);
+    return degree_;
+}
+
+}  // namespace tavrel

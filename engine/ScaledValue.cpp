@@ -1,0 +1,81 @@
+#include "engine/ScaledValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tavrel {
+
+namespace {
+
+constexpr long double INT32_LOWEST = -2147483648.0L;
+constexpr long double INT32_HIGHEST = 2147483647.0L;
+
+bool fitsInt32(long double x) {
+    return x > INT32_LOWEST - 1.0L && x < INT32_HIGHEST + 1.0L;  // false for NaN
+}
+
+}  // namespace
+
+uint16_t truncateToCode(long double x) {
+    if (!fitsInt32(x)) return 0;
+    return static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(x)));
+}
+
+uint16_t toTruth(float x) { return truncateToCode(static_cast<double>(x) * 50000.0); }
+
+float fromTruth(uint16_t v) { return static_cast<float>(v / 50000.0); }
+
+ScaledValue::ScaledValue(float minimum, float maximum) : maximum_(maximum), minimum_(minimum) {
+    zero_ = encode(0.0f);
+    current_ = zero_;
+    previous_ = zero_;
+    const long double origin = std::trunc(scaled(0.0f));
+    if (std::isnan(origin)) {
+        origin_ = zero_;  // a range of zero width
+    } else {
+        origin_ = static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
+    }
+}
+
+long double ScaledValue::scaled(float x) const {
+    const long double span = static_cast<long double>(maximum_) - minimum_;
+    return (static_cast<long double>(x) - minimum_) / span * 32768.0L;
+}
+
+uint16_t ScaledValue::encode(float x) const { return truncateToCode(scaled(x)); }
+
+float ScaledValue::decode(uint16_t v) const {
+    const long double span = static_cast<long double>(maximum_) - minimum_;
+    return static_cast<float>(minimum_ + (v / 32768.0L) * span);
+}
+
+bool ScaledValue::set(uint16_t v) {
+    previous_ = current_;
+    if (v == current_) return false;
+    current_ = v;
+    changed_ = true;
+    return true;
+}
+
+void ScaledValue::settle(bool keepPrevious) {
+    changed_ = false;
+    if (keepPrevious) previous_ = current_;
+}
+
+void ScaledValue::assign(float x) {
+    if (x > maximum_) x = maximum_;
+    if (x < minimum_) x = minimum_;
+    set(encode(x));
+}
+
+uint16_t ScaledValue::addClamped(uint16_t a, uint16_t b) {
+    const uint16_t sum = static_cast<uint16_t>(a + b);
+    return sum < 32768 ? sum : 32768;
+}
+
+uint16_t ScaledValue::subtractClamped(uint16_t a, uint16_t b) {
+    return a > b ? static_cast<uint16_t>(a - b) : 0;
+}
+
+}  // namespace tavrel

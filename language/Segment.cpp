@@ -1,0 +1,353 @@
+#include "language/Segment.h"
+
+#include <cstdio>
+
+#include "core/MessageSink.h"
+#include "engine/FuzzySet.h"
+#include "engine/Rule.h"
+#include "engine/RuleBase.h"
+#include "engine/ScaledValue.h"
+#include "language/CloneRegistry.h"
+#include "language/ExprNodes.h"
+#include "language/SegmentParser.h"
+#include "language/SourceErrorReporter.h"
+#include "language/Statements.h"
+
+namespace tavrel {
+
+namespace {
+
+void appendBlank(std::string& name) {
+    if (name.empty() || name.back() != ' ') name += ' ';
+}
+
+}  // namespace
+
+Segment::Segment(int16_t id, MessageSink* sink) : SegmentBase(id), sink_(sink) {}
+
+Segment::Segment(const Segment& source, MessageSink* sink) : SegmentBase(source.id_), sink_(sink) {
+    name_ = source.name_;
+    cycleTime_ = source.cycleTime_;
+    ruleCount_ = source.ruleCount_;
+    hideDataTableContents_ = source.hideDataTableContents_;
+
+    CloneRegistry registry(&systemVariables_);
+    if (const EnableStatement* enable = source.enableStatement()) {
+        setEnableStatement(std::unique_ptr<EnableStatement>(
+            static_cast<EnableStatement*>(enable->clone(registry).release())));
+    }
+    for (Section which : {Section::PRE_PROCESSING, Section::POST_PROCESSING, Section::RESET,
+                          Section::INITIALIZATION}) {
+        setSection(which, source.section(which).clone(registry));
+    }
+    hasDataTable_ = source.hasDataTable_;
+    for (const StatementList& preset : source.presets_) presets_.push_back(preset.clone(registry));
+
+    symbolCount_ = source.symbolCount_;
+    symbolNames_ = source.symbolNames_;
+    symbolDefs_ = source.symbolDefs_;
+    copyVariablesFrom(source);
+    for (const auto& record : source.ruleRecords_) {
+        ruleRecords_.push_back(std::make_unique<RuleRecord>(*record));
+    }
+
+    classifyVariables();
+
+    setCount_ = source.setCount_;
+    setKeys_ = source.setKeys_;
+    for (int16_t j = 0; j < setCount_; ++j) {
+        const FuzzySet& from = *source.sets_[j];
+        sets_[j] = std::make_unique<FuzzySet>(inputs_[setKeys_[j].input], from.below(), from.low(),
+                                              from.high(), from.above(), from.truth(), from.center());
+        sets_[j]->setDegree(from.degree());
+    }
+    for (VariableNode* node : registry.variableNodes()) {
+        const int16_t v = node->index();
+        node->bind(variables_[v].value.get(), &variableNames_[v]);
+    }
+}
+
+Segment::~Segment() = default;
+
+void Segment::copyVariablesFrom(const Segment& source) {
+    variableCount_ = source.variableCount_;
+    for (int16_t i = 0; i < variableCount_; ++i) {
+        const VariableRecord& from = source.variables_[i];
+        VariableRecord& to = variables_[i];
+        variableNames_[i] = source.variableNames_[i];
+        to.inputIndex = from.inputIndex;
+        to.outputIndex = from.outputIndex;
+        to.localIndex = from.localIndex;
+        to.value = std::make_unique<ScaledValue>(*from.value);
+        to.kind = from.kind;
+        to.ruleInput = from.ruleInput;
+        to.ruleOutput = from.ruleOutput;
+        to.assigned = from.assigned;
+        to.referenced = from.referenced;
+    }
+}
+
+bool Segment::load(SourceReader& reader, const SegmentLoadOptions& options) {
+    hideDataTableContents_ = options.hideDataTableContents;
+    SourceErrorReporter errors(sink_, options.errorListener);
+    if (!parseSegment(*this, reader, errors)) return false;
+    classifyVariables();
+    ready_ = compileRules();
+    return ready_;
+}
+
+void Segment::notice(const char* format, const std::string& name) const {
+    if (sink_ == nullptr) return;
+    char text[96];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    sink_->postMessage(text);
+}
+
+void Segment::classifyVariables() {
+    inputCount_ = outputCount_ = localCount_ = 0;
+    for (int16_t i = 0; i < variableCount_; ++i) appendBlank(variableNames_[i]);
+    for (int16_t i = 0; i < variableCount_; ++i) {
+        VariableRecord& v = variables_[i];
+        const std::string& name = variableNames_[i];
+        v.inputIndex = v.outputIndex = v.localIndex = -1;
+        if (v.ruleInput || v.kind == VariableKind::IN || v.kind == VariableKind::INOUT) {
+            inputVariable_[inputCount_] = i;
+            v.inputIndex = inputCount_;
+            inputs_[inputCount_++] = v.value.get();
+            if (v.kind == VariableKind::LOCAL && !v.referenced) {
+                notice("Variable %s used as input of rules, IN assumed", name);
+            }
+        }
+        if (v.ruleOutput || v.kind == VariableKind::OUT || v.kind == VariableKind::INOUT) {
+            ScaledValue* output = v.value.get();
+            if (v.kind == VariableKind::INOUT) {
+                outputSides_[i] = std::make_unique<ScaledValue>(v.value->minimum(), v.value->maximum());
+                output = outputSides_[i].get();
+            }
+            outputVariable_[outputCount_] = i;
+            v.outputIndex = outputCount_;
+            outputs_[outputCount_++] = output;
+            if (v.kind == VariableKind::LOCAL) {
+                notice("Variable %s used as output of rules, OUT assumed", name);
+            } else if (!v.assigned && !v.ruleOutput) {
+                notice("No assignment to OUT variable %s", name);
+            }
+        }
+        if (v.kind == VariableKind::LOCAL && !v.ruleInput && !v.ruleOutput) {
+            localVariable_[localCount_] = i;
+            v.localIndex = localCount_;
+            locals_[localCount_++] = v.value.get();
+        }
+    }
+    for (int16_t s = 0; s < symbolCount_; ++s) appendBlank(symbolNames_[s]);
+
+    for (Section which : {Section::INITIALIZATION, Section::PRE_PROCESSING,
+                          Section::POST_PROCESSING, Section::RESET}) {
+        bindAssignments(section(which));
+    }
+    for (const StatementList& preset : presets_) bindAssignments(preset);
+}
+
+ScaledValue* Segment::assignmentTarget(int16_t variable) const {
+    const VariableRecord& v = variables_[variable];
+    if (v.kind == VariableKind::INOUT && v.outputIndex >= 0) return outputs_[v.outputIndex];
+    return v.value.get();
+}
+
+void Segment::bindAssignments(const StatementList& statements) const {
+    std::array<ScaledValue*, MAX_VARIABLES> targets{};
+    for (int16_t i = 0; i < variableCount_; ++i) targets[i] = assignmentTarget(i);
+    statements.bindTargets(std::span<ScaledValue* const>(targets.data(), variableCount_));
+}
+
+int16_t Segment::antecedentSet(int16_t symbol, int16_t input) {
+    for (int16_t j = 0; j < setCount_; ++j) {
+        if (setKeys_[j].symbol == symbol && setKeys_[j].input == input) return j;
+    }
+    if (setCount_ == MAX_SETS) return -1;
+    const SymbolShape shape = symbolShape(symbol, *inputs_[input]);
+    auto set = std::make_unique<FuzzySet>(inputs_[input], shape.below, shape.low, shape.high,
+                                          shape.above, shape.truth, shape.center);
+    if (!shape.hasCenter) set->computeCenter();
+    sets_[setCount_] = std::move(set);
+    setKeys_[setCount_] = {symbol, input};
+    return setCount_++;
+}
+
+bool Segment::compileRules() {
+    SourceErrorReporter errors(sink_, nullptr);
+    std::array<bool, MAX_VARIABLES> fullReported{};
+    const std::size_t records = std::min<std::size_t>(ruleRecords_.size(), ruleCount_ < 0 ? 0 : ruleCount_);
+    for (std::size_t n = 0; n < records; ++n) {
+        RuleRecord& r = *ruleRecords_[n];
+        r.indexInRuleBase = -1;
+        if (!isCompilable(r)) continue;
+        const int16_t o = variables_[r.outputVariable].outputIndex;
+        ScaledValue* out = outputs_[o];
+
+        const SymbolShape shape = symbolShape(r.outputSymbol, *out);
+        auto consequent = std::make_unique<FuzzySet>(out, shape.below, shape.low, shape.high,
+                                                     shape.above, shape.truth, shape.center);
+        if (!shape.hasCenter) consequent->computeCenter();
+        AdjustKind kind = AdjustKind::NONE;
+        uint16_t amount = 0;
+        if (r.adjustment > 0.0f) {
+            kind = AdjustKind::RAISE;
+            amount = static_cast<uint16_t>(out->encode(r.adjustment) - out->zero());
+        } else if (r.adjustment < 0.0f) {
+            kind = AdjustKind::LOWER;
+            amount = static_cast<uint16_t>(out->encode(-r.adjustment) - out->zero());
+        }
+        auto rule = std::make_unique<Rule>(std::move(consequent), kind, amount);
+
+        for (int16_t i = 0; i < variableCount_; ++i) {
+            if (!variables_[i].ruleInput) continue;
+            if (r.connective[i] == Connective::NONE) {
+                rule->addTerm(Connective::NONE, nullptr);
+                continue;
+            }
+            const int16_t j = antecedentSet(r.symbol[i], variables_[i].inputIndex);
+            if (j < 0) {
+                errors.limitError("fuzzy sets", MAX_SETS);
+                return false;
+            }
+            rule->addTerm(r.connective[i], sets_[j].get());
+        }
+
+        int16_t slot = 0;
+        if (ruleBases_[o] != nullptr) {
+            slot = ruleBases_[o]->addRule(std::move(rule));
+        } else {
+            ruleBases_[o] = makeRuleBase(out, std::move(rule));
+        }
+        r.indexInRuleBase = slot;
+        if (slot < 0) {
+            if (!fullReported[o]) errors.limitError("rules per output", RuleBase::MAX_RULES);
+            fullReported[o] = true;
+            continue;
+        }
+        ruleBases_[o]->setRuleEnabled(slot, r.enabled);
+    }
+    return true;
+}
+
+bool Segment::isCompilable(const RuleRecord& r) const {
+    auto validSymbol = [this](int16_t s) { return s >= 0 && s < symbolCount_; };
+    if (r.outputVariable < 0 || r.outputVariable >= variableCount_) return false;
+    if (variables_[r.outputVariable].outputIndex < 0 || !validSymbol(r.outputSymbol)) return false;
+    for (int16_t i = 0; i < variableCount_; ++i) {
+        if (variables_[i].ruleInput && r.connective[i] != Connective::NONE && !validSymbol(r.symbol[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<RuleBase> Segment::makeRuleBase(ScaledValue* output, std::unique_ptr<Rule> first) {
+    return std::make_unique<RuleBase>(output, std::move(first));
+}
+
+void Segment::runPreset(int16_t n) {
+    if (n >= 0 && static_cast<std::size_t>(n) < presets_.size()) presets_[n].run();
+}
+
+RuleRecord* Segment::ruleRecordAt(int16_t n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= ruleRecords_.size()) return nullptr;
+    return ruleRecords_[n].get();
+}
+
+RuleRecord* Segment::appendRuleRecord() {
+    const std::size_t kept = ruleCount_ < 0 ? 0 : static_cast<std::size_t>(ruleCount_);
+    if (ruleRecords_.size() > kept) ruleRecords_.resize(kept);
+    ruleRecords_.push_back(std::make_unique<RuleRecord>());
+    return ruleRecords_.back().get();
+}
+
+void Segment::setRuleEnabled(int16_t n, bool on) {
+    RuleRecord* record = ruleRecordAt(n);
+    if (record == nullptr) return;
+    record->enabled = on;
+    if (record->outputVariable < 0) return;
+    const int16_t o = variables_[record->outputVariable].outputIndex;
+    if (o >= 0 && ruleBases_[o] != nullptr && record->indexInRuleBase >= 0) {
+        ruleBases_[o]->setRuleEnabled(record->indexInRuleBase, on);
+    }
+}
+
+int16_t Segment::visibleSymbolCount() const {
+    return hasDataTable_ && hideDataTableContents_ ? 0 : symbolCount_;
+}
+
+int16_t Segment::visibleRuleCount() const {
+    return hasDataTable_ && hideDataTableContents_ ? 0 : ruleCount_;
+}
+
+void Segment::addVariable(std::string name, VariableKind kind, float minimum, float maximum) {
+    VariableRecord& v = variables_[variableCount_];
+    v = VariableRecord{};
+    v.value = std::make_unique<ScaledValue>(minimum, maximum);
+    v.kind = kind;
+    variableNames_[variableCount_] = std::move(name);
+    ++variableCount_;
+}
+
+int16_t Segment::findVariable(std::string_view name) const {
+    for (int16_t i = 0; i < variableCount_; ++i) {
+        if (variableNames_[i] == name) return i;
+    }
+    return -1;
+}
+
+const std::string* Segment::variableName(int kind, int16_t index) const {
+    switch (kind) {
+        case 0:
+            return index >= 0 && index < inputCount_ ? &variableNames_[inputVariable_[index]] : nullptr;
+        case 1:
+            return index >= 0 && index < outputCount_ ? &variableNames_[outputVariable_[index]] : nullptr;
+        case 2:
+            return index >= 0 && index < localCount_ ? &variableNames_[localVariable_[index]] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+int16_t Segment::findSymbol(std::string_view name) const {
+    for (int16_t s = 0; s < symbolCount_; ++s) {
+        if (symbolNames_[s] == name) return s;
+    }
+    return -1;
+}
+
+int16_t Segment::symbolFor(int16_t s, int16_t v) const {
+    for (int16_t i = s; i < symbolCount_; ++i) {
+        const int16_t owner = symbolDefs_[i].forVariable;
+        if ((owner == v || owner < 0) && symbolNames_[i] == symbolNames_[s]) return i;
+    }
+    return -1;
+}
+
+bool Segment::newAnonymousSymbol() {
+    if (symbolCount_ >= MAX_SYMBOLS) return false;
+    symbolNames_[symbolCount_].clear();
+    symbolDefs_[symbolCount_] = SymbolDef{};
+    return true;
+}
+
+void Segment::defineAnonymousSymbol(float below, float low, float high, float above) {
+    SymbolDef& def = symbolDefs_[symbolCount_];
+    def.below = below;
+    def.low = low;
+    def.high = high;
+    def.above = above;
+    def.truth = 1.0f;
+    def.center = 0.0f;
+}
+
+SymbolShape Segment::symbolShape(int16_t symbol, const ScaledValue& value) const {
+    const SymbolDef& def = symbolDefs_[symbol];
+    return {value.encode(def.below), value.encode(def.low),  value.encode(def.high),
+            value.encode(def.above), toTruth(def.truth),     value.encode(def.center),
+            def.hasCenter};
+}
+
+}  // namespace tavrel

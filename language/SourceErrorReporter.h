@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavrel {
+
+class MessageSink;
+class SourceReader;
+
+// A source error with its place in the file (line and column count from 1).
+struct SourceError {
+    std::string_view file;
+    int64_t line = 0;
+    int64_t column = 0;
+    std::string_view message;
+    std::string_view expected;  // empty when the error names nothing expected
+};
+
+// Told of every source error before its lines are posted, e.g. by a batch
+// tool that prints FILE:LINE:COL in front of them.
+class SourceErrorListener {
+public:
+    virtual ~SourceErrorListener() = default;
+    virtual void sourceError(const SourceError& error) = 0;
+};
+
+// Shows load errors: a source error as three posted lines (the line without
+// its newline, a marker line with "^" under the current token, and
+// "    Error %s" or "    Error %s: %s expected"); a limit error as the single
+// line "Exceeded maximum number of %s %d". Sink and listener may be null.
+class SourceErrorReporter {
+public:
+    SourceErrorReporter(MessageSink* sink, SourceErrorListener* listener)
+        : sink_(sink), listener_(listener) {}
+
+    void sourceError(SourceReader& reader, std::string_view message, std::string_view expected = {});
+    // The listener hears of it only when the reader says where it happened.
+    void limitError(std::string_view what, int limit, const SourceReader* where = nullptr);
+    void notice(std::string_view line);
+
+private:
+    MessageSink* sink_;
+    SourceErrorListener* listener_;
+};
+
+}  // namespace tavrel

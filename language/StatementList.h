@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "language/Statement.h"
+
+namespace tavrel {
+
+// Statements run in order; the list owns them. An empty list stands for an
+// absent section.
+class StatementList {
+public:
+    StatementList() = default;
+    StatementList(StatementList&&) noexcept = default;
+    StatementList& operator=(StatementList&&) noexcept = default;
+    ~StatementList();
+
+    void append(std::unique_ptr<Statement> statement) { statements_.push_back(std::move(statement)); }
+    void run() const {
+        for (const auto& statement : statements_) statement->execute();
+    }
+    StatementList clone(CloneRegistry& registry) const;
+    void bindTargets(std::span<ScaledValue* const> targets) const;
+
+    bool empty() const { return statements_.empty(); }
+    std::size_t size() const { return statements_.size(); }
+    const Statement& operator[](std::size_t index) const { return *statements_[index]; }
+
+private:
+    std::vector<std::unique_ptr<Statement>> statements_;
+};
+
+}  // namespace tavrel

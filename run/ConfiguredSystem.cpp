@@ -1,0 +1,154 @@
+#include "run/ConfiguredSystem.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/MessageSink.h"
+#include "language/SourceErrorReporter.h"
+#include "language/SourceReader.h"
+#include "settings/SettingsReader.h"
+
+namespace tavrel {
+
+namespace {
+
+enum FileKeyword : int16_t { SEGMENT, FEEDBACK, SIM_SEGMENT, EVAL_SEGMENT, CONFIGURATION, EMPTY };
+constexpr const char* FILE_KEYWORDS[] = {"SEGMENT",      "FEEDBACK",      "SIM_SEGMENT",
+                                         "EVAL_SEGMENT", "CONFIGURATION", ""};
+constexpr std::string_view FILE_DELIMITERS = ",;()";
+constexpr char FILE_COMMENT = '!';
+
+// Input names fed from the clock, by clock quantity (index 1 to 3).
+constexpr std::string_view CLOCK_INPUTS[] = {"", "CLOCK ", "TIME ", "DATE "};
+
+SegmentRole roleOf(int16_t keyword) {
+    switch (keyword) {
+        case FEEDBACK:
+        case SIM_SEGMENT:
+            return SegmentRole::EMULATION;
+        case EVAL_SEGMENT:
+            return SegmentRole::EVALUATION;
+        default:
+            return SegmentRole::NORMAL;
+    }
+}
+
+}  // namespace
+
+ConfiguredSystem::ConfiguredSystem(const Clock& clock, MessageSink& messages,
+                                   SettingsReader& settingsReader)
+    : SegmentSystem(clock), messages_(messages), settingsReader_(settingsReader) {}
+
+ConfiguredSystem::~ConfiguredSystem() = default;
+
+bool ConfiguredSystem::loadSegments(std::span<const std::string> fileNames) {
+    for (const std::string& fileName : fileNames) {
+        if (!loadFile(fileName)) return false;
+    }
+    return true;
+}
+
+bool ConfiguredSystem::loadFile(const std::string& fileName) {
+    messages_.postMessage("Parsing file: " + fileName);
+    SourceReader reader(fileName, FILE_KEYWORDS, 0, false, console_);
+    reader.Configure(false, FILE_DELIMITERS, FILE_COMMENT, false);
+    if (reader.At_end()) {
+        messages_.postMessage("Error opening file");
+        return false;
+    }
+    bool ok = true;
+    while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
+    finishFile();
+    return ok;
+}
+
+ConfiguredSystem::BlockResult ConfiguredSystem::readBlock(SourceReader& reader) {
+    int16_t keyword = -1;
+    if (!reader.Get_item(keyword)) {
+        if (reader.At_end()) return BlockResult::SKIPPED;
+        SourceErrorReporter(&messages_, loadOptions_.errorListener).sourceError(reader, "Invalid key name");
+        return BlockResult::FAILED;
+    }
+    switch (keyword) {
+        case SEGMENT:
+        case FEEDBACK:
+        case SIM_SEGMENT:
+        case EVAL_SEGMENT:
+            return loadSegmentBlock(keyword, reader) ? BlockResult::LOADED : BlockResult::FAILED;
+        case CONFIGURATION:
+            // Settings errors are reported by the settings reader and do not fail the file.
+            settingsReader_.readSettings(reader);
+            return BlockResult::SKIPPED;
+        default:
+            return BlockResult::SKIPPED;
+    }
+}
+
+bool ConfiguredSystem::loadSegmentBlock(int16_t keyword, SourceReader& reader) {
+    const int16_t index = segmentCount();
+    if (index >= MAX_SEGMENTS) {
+        SourceErrorReporter(&messages_, loadOptions_.errorListener)
+            .limitError("segments", MAX_SEGMENTS, &reader);
+        return false;
+    }
+    RunRecord& record = runRecord(index);
+    record = RunRecord{};
+    record.role = roleOf(keyword);
+    if (!loadSegment(index, reader)) {
+        releaseSegment(index);
+        record = RunRecord{};
+        return false;
+    }
+    if (record.role == SegmentRole::EMULATION) {
+        emulationSegment_ = segment(index);
+        setFeedback(true);
+    }
+    admitSegment();
+    return true;
+}
+
+bool ConfiguredSystem::loadSegment(int16_t index, SourceReader& reader) {
+    auto created = std::make_unique<Segment>(index, &messages_);
+    Segment& segment = *created;
+    setSegment(index, std::move(created));
+    return segment.load(reader, loadOptions_);
+}
+
+void ConfiguredSystem::finishFile() {
+    if (segmentCount() > 1) linkInputs();
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        maxPresetCount_ = std::max(maxPresetCount_, segment(i)->presetCount());
+    }
+}
+
+void ConfiguredSystem::linkInputs() {
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        Segment& segment = *this->segment(i);
+        for (int16_t j = 0; j < segment.inputCount(); ++j) linkInput(segment, j, runRecord(i));
+    }
+}
+
+void ConfiguredSystem::linkInput(Segment& segment, int16_t input, RunRecord& record) const {
+    const std::string& name = segment.variableNameAt(segment.inputVariable(input));
+    for (int16_t quantity = CLOCK; quantity <= DATE; ++quantity) {
+        if (name == CLOCK_INPUTS[quantity]) {
+            record.source[input] = SOURCE_CLOCK;
+            record.sourceIndex[input] = quantity;
+            return;
+        }
+    }
+    for (int16_t k = 0; k < segmentCount(); ++k) {
+        const Segment& feeder = *this->segment(k);
+        for (int16_t output = 0; output < feeder.outputCount(); ++output) {
+            if (feeder.variableNameAt(feeder.outputVariable(output)) == name) {
+                record.source[input] = static_cast<int8_t>(k);
+                record.sourceIndex[input] = output;
+                return;
+            }
+        }
+    }
+    record.source[input] = simulationOnly() ? SOURCE_OWN : SOURCE_NONE;
+    record.sourceIndex[input] = -1;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/RunningStats.h"
+#include "engine/Stopwatch.h"
+#include "run/RunRecord.h"
+
+namespace tavrel {
+
+class Clock;
+class Segment;
+
+// What timingReport hands out: step periods and time spent running segments.
+struct TimingReport {
+    float overallTime = 0.0f;  // sum of the measured step periods
+    float runTime = 0.0f;      // time accumulated inside steps
+    float meanPeriod = 0.0f;
+    float maximumPeriod = 0.0f;
+    float minimumPeriod = 0.0f;
+    float periodDeviation = 0.0f;
+    float overallPerRule = 0.0f;
+    float runPerRule = 0.0f;
+    int32_t periods = 0;
+    int32_t rulesInferred = 0;
+};
+
+// Up to ten segments that run together. Each step advances the system clock
+// (real time of day, or simulated by a fixed increment) and runs every active
+// segment whose cycle time has passed, after feeding its inputs from the
+// clock or, while feedback is on, from other segments' outputs. Segments run
+// in load order, so one fed from an earlier segment sees this step's output.
+class SegmentSystem {
+public:
+    static constexpr int16_t MAX_SEGMENTS = 10;
+    // Indexes of the system clock quantities.
+    static constexpr int16_t CLOCK = 1;  // hours of the day
+    static constexpr int16_t TIME = 2;   // seconds of the day
+    static constexpr int16_t DATE = 3;   // day of the year
+    // A segment is due when its elapsed time plus this reaches its cycle time.
+    static constexpr double DUE_TOLERANCE = 0.001;
+
+    // The clock is read for real time and for timing; it is not owned.
+    explicit SegmentSystem(const Clock& clock);
+    SegmentSystem(const SegmentSystem&) = delete;
+    SegmentSystem& operator=(const SegmentSystem&) = delete;
+    virtual ~SegmentSystem();
+
+    // One step: advance the clock, then run segment index if due, or every
+    // due segment when index is negative.
+    virtual void step(int16_t index = -1);
+    // Runs segment index when it is active and due; the result of its cycle,
+    // or true when it was not due. False for an index without a segment.
+    bool runSegment(int16_t index);
+    // Every segment's INITIALIZATION section, in order.
+    void initializeAll();
+    // False when timing is off. With fewer than two measured periods every
+    // figure is 0.
+    bool timingReport(TimingReport& report);
+
+    int16_t segmentCount() const { return segmentCount_; }
+    // Null for an index without a segment.
+    Segment* segment(int16_t index) const;
+    // Valid for 0 <= index < MAX_SEGMENTS.
+    RunRecord& runRecord(int16_t index) { return runRecords_[index]; }
+    const RunRecord& runRecord(int16_t index) const { return runRecords_[index]; }
+
+    // Clock quantity 1 CLOCK, 2 TIME, 3 DATE; 0 for any other index.
+    double clockValue(int16_t quantity) const;
+    double time() const { return clockValues_[TIME]; }
+
+    bool simulatedTime() const { return simulatedTime_; }
+    void setSimulatedTime(bool on) { simulatedTime_ = on; }
+    float timeIncrement() const { return timeIncrement_; }
+    void setTimeIncrement(float seconds) { timeIncrement_ = seconds; }
+    bool simulationOnly() const { return simulationOnly_; }
+    void setSimulationOnly(bool on) { simulationOnly_ = on; }
+    bool feedback() const { return feedback_; }
+    void setFeedback(bool on) { feedback_ = on; }
+    bool timing() const { return timing_; }
+    void setTiming(bool on) { timing_ = on; }
+    int32_t rulesInferred() const { return rulesInferred_; }
+
+protected:
+    // Stores a segment in a slot (replacing and destroying what was there);
+    // a slot index of MAX_SEGMENTS or more is ignored.
+    void setSegment(int16_t index, std::unique_ptr<Segment> segment);
+    void releaseSegment(int16_t index);
+    // The next segment joins the system: segmentCount goes up by one.
+    void admitSegment() { ++segmentCount_; }
+
+private:
+    void startTiming();
+    // Returns whether the day has wrapped.
+    bool advanceClock();
+    void feedInputs(Segment& segment, const RunRecord& record) const;
+
+    const Clock& clock_;
+    std::array<std::unique_ptr<Segment>, MAX_SEGMENTS> segments_;
+    std::array<RunRecord, MAX_SEGMENTS> runRecords_;
+    int16_t segmentCount_ = 0;
+    std::array<double, 4> clockValues_{};
+    bool simulatedTime_ = false;
+    float timeIncrement_ = 0.0f;
+    bool simulationOnly_ = false;
+    bool feedback_ = false;
+    bool timing_ = false;
+    int32_t rulesInferred_ = 0;
+    Stopwatch periodWatch_;
+    Stopwatch runWatch_;
+    RunningStats periodStats_;
+    bool periodStarted_ = false;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,63 @@
+#include "settings/SettingsReader.h"
+
+#include <string>
+
+#include "core/MessageSink.h"
+#include "language/SourceErrorReporter.h"
+#include "language/SourceReader.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsEntryParser.h"
+
+namespace tavrel {
+
+namespace {
+
+constexpr std::string_view SETTINGS_DELIMITERS = "=,;()";
+constexpr char SETTINGS_COMMENT = '!';
+
+}  // namespace
+
+SettingsReader::SettingsReader(Settings& settings, SettingsListener* listener, MessageSink* messages,
+                               SourceErrorListener* errorListener, std::FILE* console)
+    : settings_(settings),
+      listener_(listener),
+      messages_(messages),
+      errorListener_(errorListener),
+      console_(console) {}
+
+bool SettingsReader::readSettings(std::string_view fileName) {
+    return readFile(fileName).value_or(false);
+}
+
+bool SettingsReader::readSettings(SourceReader& parent) {
+    SourceReader reader(parent, settingKeyNames(), SETTING_KEY_COUNT);
+    return readEntries(reader);
+}
+
+bool SettingsReader::loadSettingsFile(const std::optional<std::string>& namedFile,
+                                      std::string_view programDirectoryFile) {
+    if (namedFile) {
+        const std::optional<bool> clean = readFile(*namedFile);
+        if (!clean && messages_ != nullptr)
+            messages_->postMessage("Error: Can not open config file " + *namedFile);
+        return clean.value_or(false);
+    }
+    if (const std::optional<bool> clean = readFile(DEFAULT_FILE_NAME)) return *clean;
+    return readFile(programDirectoryFile).value_or(false);
+}
+
+std::optional<bool> SettingsReader::readFile(std::string_view fileName) {
+    // Quiet while opening: a missing settings file is no error by itself.
+    SourceReader reader(fileName, settingKeyNames(), SETTING_KEY_COUNT, false, console_);
+    if (reader.At_end()) return std::nullopt;
+    return readEntries(reader);
+}
+
+bool SettingsReader::readEntries(SourceReader& reader) {
+    reader.Configure(false, SETTINGS_DELIMITERS, SETTINGS_COMMENT, true);
+    const SourceErrorReporter reporter(messages_, errorListener_);
+    SettingsEntryParser parser(reader, settings_, listener_, reporter);
+    return parser.parse();
+}
+
+}  // namespace tavrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavrel {
+
+// Trace file for the diagnostic switches of the command line. Every message
+// opens and closes the file, so what was written survives a failure of the
+// program. Off unless switched on; then it costs one flag test.
+class DiagnosticLog {
+public:
+    static constexpr const char* DEFAULT_FILE_NAME = "tvrdiag.log";
+    using FreeMemoryBytes = std::function<uint64_t()>;
+
+    explicit DiagnosticLog(std::string fileName = DEFAULT_FILE_NAME,
+                           FreeMemoryBytes freeMemory = systemFreeMemoryBytes);
+
+    // restart: a message that starts a new block empties the file first;
+    // otherwise every message is appended.
+    void setDiagLog(bool on, bool restart);
+    bool diagLogEnabled() const { return on_; }
+
+    // Writes the text as one line; a new block is preceded by the free
+    // memory in thousands of bytes. Dropped when the file cannot be opened.
+    void diagMessage(std::string_view text, bool newBlock);
+
+    // Memory the operating system can still hand out, in bytes.
+    static uint64_t systemFreeMemoryBytes();
+
+private:
+    std::string fileName_;
+    FreeMemoryBytes freeMemory_;
+    bool on_ = false;
+    bool restart_ = true;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,106 @@
+#include "ui/Vpage.h"
+
+#include "WindowFixture.h"
+#include "ui/Image.h"
+#include "ui/Painter.h"
+
+namespace tavrel {
+namespace {
+
+using VpageTest = testing::WindowTest;
+
+void scribble(Graphics& g) {
+    g.setViewport(0, 479, 639, 0, true);
+    g.setFillStyle(FILL_SOLID, 12);
+    g.drawBar(0, 479, 639, 0, 0, false);
+}
+
+TEST_F(VpageTest, FullScreenPopUpIsSavedInStripsAndRestoredExactly) {
+    Vpage page(windows, ScreenArea{0, 0, 100, 100}, true, false);
+    ASSERT_EQ(page.stripCount(), 3);  // 1 and 2 strips exceed one 64 KB buffer
+    int nextTop = 0;
+    for (int i = 0; i < page.stripCount(); ++i) {
+        SCOPED_TRACE(i);
+        const SaveStrip& strip = page.strip(i);
+        EXPECT_EQ(strip.top, nextTop);
+        EXPECT_LT(strip.size, IMAGE_TOO_LARGE);
+        nextTop = strip.bottom + 1;
+    }
+    EXPECT_EQ(nextTop, 480);
+
+    paintPattern();
+    const auto before = pixels();
+    ASSERT_TRUE(page.saveUnder());
+    scribble(graphics);
+    ASSERT_TRUE(page.restoreUnder());
+    EXPECT_TRUE(pixels() == before);
+}
+
+TEST_F(VpageTest, StripsCoverEveryRowOfOddHeights) {
+    for (float top : {100.0f, 97.3f, 91.0f, 55.5f}) {
+        SCOPED_TRACE(top);
+        Vpage page(windows, ScreenArea{0, 0, 100, top}, true, false);
+        ASSERT_GE(page.stripCount(), 1);
+        EXPECT_EQ(page.strip(0).top, page.top());
+        for (int i = 1; i < page.stripCount(); ++i) EXPECT_EQ(page.strip(i).top, page.strip(i - 1).bottom + 1);
+        EXPECT_EQ(page.strip(page.stripCount() - 1).bottom, page.bottom());
+    }
+    Vpage small(windows, ScreenArea{13, 15, 87, 85}, true, false);
+    EXPECT_EQ(small.stripCount(), 1);
+    EXPECT_EQ(small.stripSize(), Painter::imageSize(83, 71, 555, 407));
+}
+
+TEST_F(VpageTest, WithoutKeepSavedASecondRestorePutsNothingBack) {
+    Vpage page(windows, ScreenArea{10, 10, 60, 60}, true, false);
+    paintPattern();
+    const auto before = pixels();
+    page.saveUnder();
+    scribble(graphics);
+    page.restoreUnder();
+    ASSERT_TRUE(pixels() == before);
+    scribble(graphics);
+    const auto scribbled = pixels();
+    EXPECT_TRUE(page.restoreUnder());
+    EXPECT_TRUE(pixels() == scribbled);
+    EXPECT_FALSE(page.strip(0).buffer);
+}
+
+TEST_F(VpageTest, KeepSavedKeepsTheBuffersForAnotherRestore) {
+    Vpage page(windows, ScreenArea{10, 10, 60, 60}, true, true);
+    paintPattern();
+    const auto before = pixels();
+    page.saveUnder();
+    scribble(graphics);
+    page.restoreUnder();
+    scribble(graphics);
+    page.restoreUnder();
+    EXPECT_TRUE(pixels() == before);
+}
+
+TEST_F(VpageTest, RestoresAWindowThatReachesOffTheScreen) {
+    Vpage page(windows, ScreenArea{-10, 80, 30, 120}, true, false);
+    paintPattern();
+    const auto before = pixels();
+    ASSERT_TRUE(page.saveUnder());
+    scribble(graphics);
+    ASSERT_TRUE(page.restoreUnder());
+    EXPECT_TRUE(pixels() == before);
+}
+
+TEST_F(VpageTest, NothingToSaveBeforeGraphicsRun) {
+    graphics.closeGraphics();
+    Vpage page(windows, ScreenArea{10, 10, 60, 60}, true, false);
+    EXPECT_FALSE(page.saveUnder());
+    EXPECT_FALSE(page.restoreUnder());
+}
+
+TEST_F(VpageTest, SavingLeavesTheWindowActive) {
+    Vpage page(windows, ScreenArea{10, 10, 60, 60}, true, false);
+    page.saveUnder();
+    EXPECT_EQ(windows.activeWindowId(), page.id());
+    page.restoreUnder();
+    EXPECT_EQ(windows.activeWindowId(), page.id());
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,177 @@
+#include "ui/ListWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/Graphics.h"
+#include "ui/PixelMath.h"
+
+namespace tavrel {
+
+ListWindow::ListWindow(WindowSystem& windows, const ScreenArea& area, bool clip, bool keepSaved)
+    : TextWindow(windows, area, clip, keepSaved) {}
+
+void ListWindow::showFromTop() {
+    visible_ = std::min(capacity_, lines_.count());
+    topIndex_ = 0;
+    endIndex_ = visible_;
+}
+
+void ListWindow::setLines(std::span<const std::string_view> texts, int count) {
+    lines_.set(texts, count);
+    showFromTop();
+}
+
+void ListWindow::setLines(std::span<const std::string> texts, int count) {
+    lines_.set(texts, count);
+    showFromTop();
+}
+
+void ListWindow::appendLine(std::string_view text) {
+    lines_.add(text);
+    if (visible_ < capacity_) ++visible_;
+}
+
+void ListWindow::replaceLine(int index, std::string_view text) { lines_.replace(index, text); }
+
+void ListWindow::clearLines() {
+    lines_.clear();
+    showFromTop();
+}
+
+int ListWindow::maxLength() const {
+    return std::max({lines_.maxLength(), static_cast<int>(title_.size()), static_cast<int>(footer_.size())});
+}
+
+void ListWindow::setTitle(std::string_view text) {
+    title_ = std::string(text);
+    headerLines_ = title_.empty() ? 1.0f : 3.0f;
+}
+
+void ListWindow::setFooter(std::string_view text) {
+    footer_ = std::string(text);
+    footerLines_ = footer_.empty() ? 2.0f : 3.0f;
+}
+
+void ListWindow::setFooterText(std::string_view text) {
+    const float y = lineHeight_ / 2;
+    if (!footer_.empty()) drawStyledText(textX_, y, footer_, background(), direction(), font(), charSize());
+    footer_ = std::string(text);
+    drawText(textX_, y, footer_);
+}
+
+void ListWindow::setHighlight(int index, int textColor, int barColor) {
+    highlight_ = index;
+    highlightText_ = textColor;
+    highlightBar_ = barColor;
+}
+
+void ListWindow::layout(bool framed, bool filled) {
+    if (!activate() && !placed()) return;
+    lineHeight_ = textHeightWorld("M") * lineSpacing_;
+    charWidth_ = textWidthWorld("M");
+    firstLineY_ = 100 - lineHeight_ * headerLines_;
+    const float bottomLimit = lineHeight_ * footerLines_ / lineSpacing_;
+    textX_ = charWidth_ * leftMargin_;
+    rightX_ = 100 - charWidth_ * rightMargin_;
+    listLeft_ = toPixelX(textX_);
+    listRight_ = toPixelX(rightX_);
+    listTop_ = toPixelY(firstLineY_);
+    listBottom_ = toPixelY(bottomLimit);
+
+    clear(false);
+    if (framed) drawFrame(filled);
+    if (!title_.empty()) drawText(textX_, firstLineY_ + lineHeight_, title_);
+    if (!footer_.empty()) drawText(textX_, lineHeight_ / 2, footer_);
+
+    capacity_ = 0;
+    if (lineHeight_ > 0) {
+        const float fits = (firstLineY_ - bottomLimit) / lineHeight_;
+        capacity_ = std::max(0, static_cast<int>(truncToInt16(fits)));
+    }
+    showFromTop();
+    redrawLines();
+}
+
+void ListWindow::redrawLines() {
+    activate();
+    Graphics& g = graphics();
+    // The box reaches as far as a highlight bar does.
+    g.setFillStyle(FILL_SOLID, background());
+    g.drawBar(listLeft_ / 2, listBottom_, listRight_ + listLeft_ / 2, listTop_, 0, false);
+    for (int i = topIndex_; i < endIndex_; ++i) {
+        if (i == highlight_)
+            drawLine(i, highlightText_, highlightBar_);
+        else
+            drawLineText(i, textColor());
+    }
+}
+
+void ListWindow::drawLine(int index, int textColor, int barColor) {
+    if (index < topIndex_ || index >= endIndex_) return;
+    activate();
+    Graphics& g = graphics();
+    const int base = toPixelY(lineBaseY(index - topIndex_));
+    const int height = truncToInt16(lineHeight_ * scaleY());
+    g.setFillStyle(FILL_SOLID, barColor);
+    g.drawBar(listLeft_ / 2, base + 2, listRight_ + listLeft_ / 2, base - height, 0, false);
+    drawLineText(index, textColor);
+}
+
+void ListWindow::drawLineText(int index, int color) {
+    drawStyledText(textX_, lineBaseY(index - topIndex_), lines_[index], color, direction(), font(), charSize());
+}
+
+void ListWindow::postLine(std::string_view text) {
+    appendLine(text);
+    const int last = lines_.count() - 1;
+    if (last >= topIndex_ + visible_) {
+        scrollEnd();
+        return;
+    }
+    endIndex_ = std::max(endIndex_, last + 1);
+    drawLine(last, textColor(), background());
+}
+
+bool ListWindow::showRange(int top, int end) {
+    if (top == topIndex_ && end == endIndex_) return false;
+    topIndex_ = top;
+    endIndex_ = end;
+    redrawLines();
+    if (scrollListener_) scrollListener_(*this);
+    return true;
+}
+
+bool ListWindow::scrollTop() { return showRange(0, std::min(visible_, lines_.count())); }
+
+bool ListWindow::scrollEnd() {
+    const int n = lines_.count();
+    return showRange(std::max(0, n - visible_), n);
+}
+
+bool ListWindow::pageUp() {
+    const int top = std::max(0, topIndex_ - visible_ + 1);
+    return showRange(top, std::min(top + visible_, lines_.count()));
+}
+
+bool ListWindow::pageDown() {
+    const int end = std::max(endIndex_, std::min(endIndex_ + visible_ - 1, lines_.count()));
+    return showRange(std::max(0, end - visible_), end);
+}
+
+bool ListWindow::scrollUp(int count) {
+    const int top = std::max(0, topIndex_ - std::max(0, count));
+    return showRange(top, std::min(top + visible_, lines_.count()));
+}
+
+bool ListWindow::scrollDown(int count) {
+    const int end = std::min(endIndex_ + std::max(0, count), lines_.count());
+    return showRange(std::max(0, end - visible_), end);
+}
+
+bool ListWindow::scrollTo(int top) {
+    top = std::clamp(top, 0, std::max(0, lines_.count() - visible_));
+    return showRange(top, std::min(top + visible_, lines_.count()));
+}
+
+}  // namespace tavrel
