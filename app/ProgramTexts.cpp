@@ -1,7 +1,6 @@
 #include "app/ProgramTexts.h"
 
 #include <cstdint>
-#include <string>
 
 #include "core/RandomGenerator.h"
 
@@ -42,10 +41,7 @@ const std::array<std::string_view, 31> FAREWELL_LINES{
 };
 
 void printBanner(std::FILE* output) {
-    const std::string title(PRODUCT_TITLE);
-    const std::string version(PRODUCT_VERSION);
-    const std::string tagline(PRODUCT_TAGLINE);
-    std::fprintf(output, "\n %s %s\n %s\n", title.c_str(), version.c_str(), tagline.c_str());
+    std::fprintf(output, "\n %s %s\n %s\n", PRODUCT_TITLE, PRODUCT_VERSION, PRODUCT_TAGLINE);
 }
 
 void printUsage(std::FILE* output) {
@@ -64,8 +60,8 @@ std::string_view farewellLine(RandomGenerator& random) {
 }
 
 void printFarewell(std::FILE* output, RandomGenerator& random) {
-    const std::string line(farewellLine(random));
-    std::fprintf(output, "%s\n", line.c_str());
+    const std::string_view line = farewellLine(random);
+    std::fprintf(output, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace tavrel

@@ -8,10 +8,9 @@ namespace tavrel {
 
 class RandomGenerator;
 
-inline constexpr std::string_view PRODUCT_TITLE = "Tavrel";
-inline constexpr std::string_view PRODUCT_VERSION = "1.0";
-inline constexpr std::string_view PRODUCT_TAGLINE =
-    "Fuzzy controller workbench with genetic adaptation";
+inline constexpr const char* PRODUCT_TITLE = "Tavrel";
+inline constexpr const char* PRODUCT_VERSION = "1.0";
+inline constexpr const char* PRODUCT_TAGLINE = "Fuzzy controller workbench with genetic adaptation";
 
 // The lines of which one is said on leaving the program.
 extern const std::array<std::string_view, 31> FAREWELL_LINES;

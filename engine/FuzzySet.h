@@ -67,15 +67,17 @@ private:
     uint16_t degree_ = 0;
 };
 
-// Written as selects rather than branches: the value moves unpredictably
-// between the edges of a set from cycle to cycle.
+// Computed as selects rather than branches (the value moves unpredictably
+// between the edges and the core from cycle to cycle); the low 16 bits of the
+// 32-bit results are those of 16-bit arithmetic.
 inline uint16_t FuzzySet::orderedDegree(uint16_t v, uint16_t below, uint16_t low, uint16_t high,
                                         uint16_t above) const {
-    const auto rising = static_cast<uint16_t>(static_cast<uint32_t>(v - below) * riseSlope_);
-    const auto falling =
-        static_cast<uint16_t>(truth_ - static_cast<uint32_t>(v - high) * fallSlope_);
-    const uint16_t inside = v < low ? rising : (v <= high ? truth_ : falling);
-    return v < below || v > above ? 0 : inside;
+    const uint32_t rising = (uint32_t{v} - below) * riseSlope_;
+    const uint32_t falling = truth_ - (uint32_t{v} - high) * fallSlope_;
+    uint32_t degree = v > high ? falling : truth_;
+    degree = v < low ? rising : degree;
+    const bool outside = static_cast<uint16_t>(v - below) > static_cast<uint16_t>(above - below);
+    return static_cast<uint16_t>(outside ? 0 : degree);
 }
 
 inline uint16_t FuzzySet::membership() {

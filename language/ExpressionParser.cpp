@@ -97,7 +97,7 @@ public:
 
 private:
     // level := { token } up to the end of the expression or the ")" closing it.
-    std::unique_ptr<ExprNode> parseLevel() {
+    std::unique_ptr<ExprNode> parseLevel(bool* closedByParen = nullptr) {
         Level level;
         while (!finished_) {
             SourceReader& reader = context_.reader;
@@ -116,7 +116,10 @@ private:
                 }
             }
             if (last && !finished_) end(level);
-            if (closed) break;
+            if (closed) {
+                if (closedByParen != nullptr) *closedByParen = true;
+                break;
+            }
         }
         return std::move(level.root);
     }
@@ -164,9 +167,10 @@ private:
         }
         ++depth_;
         if (last) return;  // the "(" itself ended the expression
-        std::unique_ptr<ExprNode> inner = parseLevel();
+        bool closed = false;
+        std::unique_ptr<ExprNode> inner = parseLevel(&closed);
         if (inner == nullptr) {
-            if (!finished_) fail("Syntax Error");  // "( )"
+            if (closed && depth_ >= 0) fail("Syntax Error");  // "( )"
             return;
         }
         level.attach(std::make_unique<GroupNode>(std::move(inner)));

@@ -295,6 +295,7 @@ private:
     }
 
     // variable IS symbol | variable + number | variable - number
+    // An unknown output is shown and the rest of the consequent still read.
     bool readConsequent(RuleRecord& rule) {
         if (!reader_.Get_token()) {
             context_.error("Syntax Error");
@@ -303,10 +304,10 @@ private:
         const int16_t v = segment_.findVariable(reader_.foldedToken());
         if (v < 0) {
             context_.error("Undefined output");
-            return false;
+        } else {
+            segment_.variable(v).ruleOutput = true;
+            rule.outputVariable = v;
         }
-        segment_.variable(v).ruleOutput = true;
-        rule.outputVariable = v;
         int16_t op = -1;
         if (!reader_.Get_item(op, KeywordList(OPERATORS), OPERATOR_COUNT)) {
             context_.error("Syntax Error");
@@ -321,7 +322,7 @@ private:
             return false;
         }
         float amount = 0.0f;
-        if (!readValue(amount)) return false;
+        if (!readValue(amount) || v < 0) return false;
         rule.adjustment = op == OP_MINUS ? -amount : amount;
         const int16_t s = newNamedAnonymous(OPERATORS[op][0]);
         if (s < 0) return false;

@@ -88,6 +88,7 @@ SettingsEntryParser::SettingsEntryParser(SourceReader& reader, Settings& setting
                                          const SourceErrorReporter& reporter)
     : reader_(reader), settings_(settings), listener_(listener), reporter_(reporter) {}
 
+// entries: { KEY '=' value ';' } [ END_CONFIGURATION ]
 bool SettingsEntryParser::parse() {
     while (!reader_.At_end()) {
         int16_t index = 0;
@@ -176,7 +177,7 @@ void SettingsEntryParser::readValue(SettingKey key) {
     case SettingKey::ADAPT_REPORT_FILE: readFileName(settings_.adaptReportFile); break;
     case SettingKey::STATISTIC_REPORT_FILE: readFileName(settings_.statisticReportFile); break;
     case SettingKey::END_CONFIGURATION: break;
-    default: readWeight(key); break;
+    default: readWeight(key); break;  // the twelve weight keys
     }
 }
 

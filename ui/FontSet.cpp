@@ -43,8 +43,8 @@ const StrokeFont* FontSet::stroke(int font) const {
     return nullptr;
 }
 
-double FontSet::capPixels(int font) {
-    return font == FONT_TRIPLEX ? 24.0 : 7.0;
-}
+double FontSet::capPixels(int font) { return font == FONT_TRIPLEX ? 24.0 : 7.0; }
+
+double FontSet::widthRatio(int font) { return font == FONT_TRIPLEX ? 1.0 : 0.75; }
 
 }  // namespace tavrel

@@ -33,6 +33,8 @@ public:
     // Height of the capitals in pixels at character size 4 (the size at
     // which a stroked font has its natural size).
     static double capPixels(int font);
+    // Horizontal scale relative to the vertical one (the small font is condensed).
+    static double widthRatio(int font);
 
 private:
     std::unique_ptr<BitmapFont> bitmap_;

@@ -45,7 +45,7 @@ int Painter::textWidth(std::string_view text) const {
         const StrokeFont::Glyph& glyph = font->glyph(static_cast<uint8_t>(c));
         units += glyph.right - glyph.left;
     }
-    return static_cast<int>(std::lround(units * strokeScale()));
+    return static_cast<int>(std::lround(units * strokeScale() * FontSet::widthRatio(state_.text.font)));
 }
 
 int Painter::textHeight(std::string_view) const {
@@ -105,6 +105,7 @@ void Painter::drawStrokeText(int64_t left, int64_t top, std::string_view text) {
     const StrokeFont* font = fonts_ ? fonts_->stroke(state_.text.font) : nullptr;
     if (font == nullptr) return;
     const double scale = strokeScale();
+    const double widthScale = scale * FontSet::widthRatio(state_.text.font);
     const bool vertical = state_.text.direction == TEXT_VERTICAL;
     const int thickness = textHeight(text);
     // The baseline: a row for horizontal text, a column for vertical text
@@ -115,7 +116,7 @@ void Painter::drawStrokeText(int64_t left, int64_t top, std::string_view text) {
     for (char c : text) {
         const StrokeFont::Glyph& glyph = font->glyph(static_cast<uint8_t>(c));
         auto place = [&](int fx, int fy, int64_t& sx, int64_t& sy) {
-            double along = pen + (fx - glyph.left) * scale;
+            double along = pen + (fx - glyph.left) * widthScale;
             double across = (fy - font->baseline()) * scale;
             sx = std::llround(vertical ? baseline + across : origin + along);
             sy = std::llround(vertical ? origin - along : baseline + across);
@@ -126,7 +127,7 @@ void Painter::drawStrokeText(int64_t left, int64_t top, std::string_view text) {
             place(s.x2, s.y2, x2, y2);
             rasterLine(x1, y1, x2, y2, 0xFFFF, false, state_.color);
         }
-        pen += (glyph.right - glyph.left) * scale;
+        pen += (glyph.right - glyph.left) * widthScale;
     }
 }
 

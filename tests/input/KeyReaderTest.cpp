@@ -11,7 +11,7 @@
 #include "core/Clock.h"
 #include "core/KeyCodes.h"
 #include "FakeKeyboard.h"
-#include "support/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace tavrel {
 namespace {

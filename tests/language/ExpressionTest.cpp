@@ -88,16 +88,16 @@ TEST_F(ExpressionTest, EndsAtThenAndMarksReadVariables) {
 
 TEST_F(ExpressionTest, PrintsWithTheStoredNamesAndBlanks) {
     std::unique_ptr<ExprNode> tree = fixture.parse("( A + 1 ) * 2 ;\n");
+    std::unique_ptr<ExprNode> other = fixture.parse("- A / 0.25 >= 1e+07 || 0 ;\n");
     ASSERT_NE(tree, nullptr);
+    ASSERT_NE(other, nullptr);
     fixture.segment().classifyVariables();  // stores the names with their blank
     EXPECT_EQ(tree->printed(), "( A + 1 ) * 2 ");
-    std::unique_ptr<ExprNode> other = fixture.parse("- A / 0.25 >= 1e+07 || 0 ;\n");
-    ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->printed(), "-A / 0.25 >= 1e+07 || 0 ");
 }
 
 TEST_F(ExpressionTest, CloneIsDeepAndRecordsVariableLeaves) {
-    std::unique_ptr<ExprNode> tree = fixture.parse("( A + B ) * - A ;\n");
+    std::unique_ptr<ExprNode> tree = fixture.parse("( A + B ) * ( - A ) ;\n");
     ASSERT_NE(tree, nullptr);
     CloneRegistry registry;
     std::unique_ptr<ExprNode> copy = tree->clone(registry);
@@ -109,7 +109,7 @@ TEST_F(ExpressionTest, CloneIsDeepAndRecordsVariableLeaves) {
     const std::string name = "Z ";
     for (VariableNode* node : registry.variableNodes()) node->bind(&other, &name);
     EXPECT_DOUBLE_EQ(copy->value(), -200.0);
-    EXPECT_EQ(copy->printed(), "( Z + Z ) * -Z ");
+    EXPECT_EQ(copy->printed(), "( Z + Z ) * ( -Z ) ");
 }
 
 struct ErrorCase {
@@ -120,15 +120,15 @@ struct ErrorCase {
 
 TEST_F(ExpressionTest, ReportsEachErrorWithItsLineAndCaret) {
     const ErrorCase cases[] = {
-        {"( 1 + 2 ;", 8, "Found unmatched left parenthesis"},
+        {"( 1 + 2 ;", 6, "Found unmatched left parenthesis"},
         {"1 + 2 ) ;", 6, "Unmatched right parenthesis"},
         {"* 2 ;", 0, "Syntax Error"},
         {"A * - B ;", 4, "Syntax Error"},  // operator after operator
-        {"A + ;", 4, "Syntax Error"},      // no operand before the end
+        {"A + ;", 2, "Syntax Error"},      // no operand before the end
         {"A OF B ;", 2, "Syntax Error"},
         {"A IS B ;", 2, "Syntax Error"},
         {"2 * ( ) ;", 6, "Syntax Error"},
-        {"- ;", 2, "Syntax Error"},
+        {"- ;", 0, "Syntax Error"},
         {" ;", 1, "Syntax Error"},  // nothing at all
     };
     for (const ErrorCase& c : cases) {

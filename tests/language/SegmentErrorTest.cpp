@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/language/SegmentTestSupport.h"
+
+namespace tavrel {
+namespace {
+
+using testing::loadSegment;
+
+// A clean segment around one bad line.
+const char* const HEAD =
+    "S\n"
+    "IN A(0,10)\n"
+    "OUT B(0,10)\n"
+    "SYMBOL X (0,0,5,10)\n"
+    "IF A IS X THEN B IS X\n";
+const char* const TAIL = "END S\n";
+
+struct ErrorCase {
+    const char* lines;     // inserted between HEAD and TAIL
+    const char* errorLine; // the line shown
+    int caret;
+    const char* message;   // after "    Error "
+    bool loads;            // errors that do not fail the load
+};
+
+TEST(SegmentErrorTest, EachErrorShowsItsLineCaretAndMessage) {
+    const ErrorCase cases[] = {
+        {"BOGUS\n", "BOGUS", 0, "Invalid key name", false},
+        {"IN C\n", "IN C", 3, "Syntax Error: ( expected", false},
+        {"IN C(0,1\n", "IN C(0,1", 7, "Syntax Error: ) expected", false},
+        {"IN a(0,1)\n", "IN a(0,1)", 3, "Redeclare variable name", false},
+        {"IN ABCDEFGHIJKLMNO(0,1)\n", "IN ABCDEFGHIJKLMNO(0,1)", 3, "Name too long", false},
+        {"SYMBOL NOPE AND (0,0,1,1)\n", "SYMBOL NOPE AND (0,0,1,1)", 12, "Invalid Key", true},
+        {"SYMBOL Y OF C (0,0,1,1)\n", "SYMBOL Y OF C (0,0,1,1)", 12, "Undefined name", false},
+        {"SYMBOL ABCDEFGHIJKLMNO (0,0,1,1)\n", "SYMBOL ABCDEFGHIJKLMNO (0,0,1,1)", 7, "Name too long",
+         false},
+        {"SYMBOL Y (0,0,1\n", "SYMBOL Y (0,0,1", 14, "Syntax Error", false},
+        {"IF C IS X THEN B IS X\n", "IF C IS X THEN B IS X", 3, "Undefined name", false},
+        {"IF A IS Q THEN B IS X\n", "IF A IS Q THEN B IS X", 8, "Undefined symbol", false},
+        {"IF A IS X THEN C IS X\n", "IF A IS X THEN C IS X", 15, "Undefined output", false},
+        {"IF A IS X THEN B IS Q\n", "IF A IS X THEN B IS Q", 20, "Undefined symbol", false},
+        {"IF A IS X THEN B * 2\n", "IF A IS X THEN B * 2", 17, "Syntax Error", false},
+        {"IF A + 2 THEN B IS X\n", "IF A + 2 THEN B IS X", 5, "Syntax Error", false},
+        {"IF A IS X BUT B IS X\n", "IF A IS X BUT B IS X", 10, "Syntax Error", false},
+        {"SYMBOL Y OF B (0,0,1,1)\nIF A IS Y THEN B IS X\n", "IF A IS Y THEN B IS X", 8,
+         "Symbol is not defined for this variable", false},
+        {"CYCLE_TIME\n", "END S", 0, "Syntax Error", false},
+        {"INITIALIZATION\nB = 1 ;\nEND\nINITIALIZATION\nB = 2 ;\nEND\n", "INITIALIZATION", 0,
+         "Redeclare initialization", false},
+        {"INITIALIZATION\nZ = 3 ;\nEND\n", "Z = 3 ;", 0, "Syntax Error", false},
+        {"INITIALIZATION\nB == 3 ;\nEND\n", "B == 3 ;", 2, "Syntax Error", false},
+        {"INITIALIZATION\nIF A > 1 THEN B = 1 ;\nEND\n", "END", 0, "Illegal keyword", false},
+        {"INITIALIZATION\nIF A THEN B = 1 ; ELSE B = 2 ; RESET\nEND\n",
+         "IF A THEN B = 1 ; ELSE B = 2 ; RESET", 31, "Illegal keyword", false},
+        {"INITIALIZATION\nB = 1 ;\nSYMBOL Y (0,0,1,1)\n", "SYMBOL Y (0,0,1,1)", 0, "Syntax Error", false},
+        {"PRESET\nB = 1 ;\nINITIALIZATION\nEND\n", "INITIALIZATION", 0, "Syntax Error", false},
+        {"PRESET\nB = ( 1 ;\nEND\n", "B = ( 1 ;", 6, "Found unmatched left parenthesis", false},
+        {"ENABLE = A > 1 ;\nENABLE = A > 2 ;\n", "ENABLE = A > 2 ;", 0, "Redeclare ENABLE", false},
+        {"ENABLE A > 1 ;\n", "ENABLE A > 1 ;", 7, "Syntax Error: = expected", false},
+        {"ENABLE = A > 1 ) ;\n", "ENABLE = A > 1 ) ;", 15, "Unmatched right parenthesis", false},
+        {"DATA_TABLE (A, C) 1 2 ;\n", "DATA_TABLE (A, C) 1 2 ;", 15, "Invalid variable name", false},
+        {"DATA_TABLE (A, B) 1 100000000 ;\n", "DATA_TABLE (A, B) 1 100000000 ;", 20,
+         "Value too large for a symbol name", false},
+        {"DATA_TABLE (A, B) 1 -1000000 ;\n", "DATA_TABLE (A, B) 1 -1000000 ;", 20,
+         "Value too large for a symbol name", false},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const auto loaded = loadSegment(std::string(HEAD) + c.lines + TAIL);
+        EXPECT_EQ(loaded.loaded, c.loads);
+        const std::vector<std::string> expected = {c.errorLine, std::string(c.caret, ' ') + "^",
+                                                   std::string("    Error ") + c.message};
+        EXPECT_EQ(loaded.lines(), expected);
+    }
+}
+
+TEST(SegmentErrorTest, AWrongNameAfterEndIsShownButTheSegmentLoads) {
+    const auto loaded = loadSegment(std::string(HEAD) + "END Other\n");
+    EXPECT_TRUE(loaded.loaded);
+    const std::vector<std::string> expected = {"END Other", "    ^", "    Error segment name: S expected"};
+    EXPECT_EQ(loaded.lines(), expected);
+}
+
+TEST(SegmentErrorTest, DataTableWithoutParenthesisEndsTheBlock) {
+    const auto loaded = loadSegment(std::string(HEAD) + "DATA_TABLE A B\nBOGUS\nEND S\n");
+    EXPECT_FALSE(loaded.loaded);
+    const std::vector<std::string> expected = {
+        "DATA_TABLE A B", "^", "    Error No valid DATA_NAME = specified for DATA_TABLE ="};
+    EXPECT_EQ(loaded.lines(), expected);  // BOGUS is never read
+}
+
+TEST(SegmentErrorTest, LimitErrorsAreOneLine) {
+    std::string variables = "S\n";
+    for (int i = 0; i < 21; ++i) variables += "LOCAL V" + std::to_string(i) + "(0,1)\n";
+    auto loaded = loadSegment(variables + "END S\n");
+    EXPECT_FALSE(loaded.loaded);
+    EXPECT_EQ(loaded.lines(), std::vector<std::string>{"Exceeded maximum number of variables 20"});
+    EXPECT_EQ(loaded->variableCount(), 20);
+
+    std::string symbols = "S\n";
+    for (int i = 0; i < 101; ++i) symbols += "SYMBOL Y" + std::to_string(i) + " (0,0,1,1)\n";
+    loaded = loadSegment(symbols + "END S\n");
+    EXPECT_FALSE(loaded.loaded);
+    EXPECT_EQ(loaded.lines(), std::vector<std::string>{"Exceeded maximum number of symbols 100"});
+    EXPECT_EQ(loaded->symbolCount(), 100);
+}
+
+TEST(SegmentErrorTest, AllErrorsOfABlockAreShown) {
+    const auto loaded = loadSegment(
+        "S\nIN A(0,10)\nBOGUS\nIN A(0,1)\nIF Q IS X THEN A IS X\nINITIALIZATION\nZ = 1 ;\nEND\n"
+        "IN C(0,1)\nEND S\n");
+    EXPECT_FALSE(loaded.loaded);
+    std::vector<std::string> messages;
+    for (std::size_t i = 2; i < loaded.lines().size(); i += 3) messages.push_back(loaded.lines()[i]);
+    const std::vector<std::string> expected = {
+        "    Error Invalid key name", "    Error Redeclare variable name", "    Error Undefined name",
+        "    Error Undefined symbol", "    Error Syntax Error"};
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(loaded->variableCount(), 2);  // C after the broken section is still declared
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,97 @@
+#include "ui/ColumnPanel.h"
+
+#include <string>
+
+#include "WindowFixture.h"
+#include "core/KeyCodes.h"
+
+namespace tavrel {
+namespace {
+
+class ColumnPanelTest : public testing::WindowTest {
+protected:
+    // Marks, rule numbers and the given number of variable columns of rows rows.
+    void fill(int variables, int rows) {
+        panel.addColumn(-1, " ", 15);
+        panel.addColumn(-1, " ", 15);
+        for (int v = 0; v < variables; ++v) panel.addColumn(-1, "VARIABLE" + std::to_string(v), 14);
+        for (int r = 0; r < rows; ++r) {
+            panel.addCell(0, " ");
+            panel.addCell(1, std::to_string(r + 1));
+            for (int v = 0; v < variables; ++v) panel.addCell(2 + v, "SYMBOL");
+        }
+    }
+    ColumnPanel panel{windows};
+};
+
+TEST_F(ColumnPanelTest, AddsColumnsUpToFortyTwo) {
+    EXPECT_EQ(panel.addColumn(7, "A", 15), 0);  // outside the columns in use: appended
+    EXPECT_EQ(panel.addColumn(-1, "B", 15), 1);
+    EXPECT_EQ(panel.addColumn(0, "LONGER", 12), 0);  // set up again
+    EXPECT_EQ(panel.column(0)->title(), "LONGER");
+    EXPECT_EQ(panel.column(0)->textColor(), 12);
+    EXPECT_EQ(panel.addColumn(42, "C", 15), -1);
+    for (int i = 2; i < ColumnPanel::MAX_COLUMNS; ++i) ASSERT_EQ(panel.addColumn(-1, "x", 15), i);
+    EXPECT_EQ(panel.addColumn(-1, "x", 15), -1);
+    EXPECT_EQ(panel.count(), ColumnPanel::MAX_COLUMNS);
+}
+
+TEST_F(ColumnPanelTest, PlacesColumnsSideBySideAndStretchesTheLastThatFits) {
+    fill(10, 5);
+    panel.place(1, 90, 60, 10);
+    const float cw = panel.charWidth();
+    EXPECT_FLOAT_EQ(cw, 8 / 6.39f);
+    EXPECT_FLOAT_EQ(panel.column(0)->area().left, 1);
+    EXPECT_FLOAT_EQ(panel.column(0)->area().right, 1 + 1.5f * cw);
+    EXPECT_FLOAT_EQ(panel.column(2)->area().left, 1 + 3.5f * cw);  // "12"-wide rule numbers before it
+    const int last = panel.lastPlaced();
+    ASSERT_GT(last, 2);
+    ASSERT_LT(last, 11);
+    EXPECT_FLOAT_EQ(panel.column(last)->area().right, 60);
+    EXPECT_LE(panel.column(last - 1)->area().right + 9.5f * cw, 60);
+    EXPECT_GT(panel.column(last)->area().left + 2 * 9.5f * cw, 60);  // the next one did not fit
+}
+
+TEST_F(ColumnPanelTest, ScrollsRightUpToTheLastColumnAndBack) {
+    fill(4, 3);  // columns 0 to 5
+    panel.place(1, 90, 99, 10);
+    for (int i = 0; i < 5; ++i) panel.scrollRight();
+    EXPECT_EQ(windows.firstScrolledColumn(), 5);
+    EXPECT_TRUE(panel.shown(5));
+    EXPECT_FALSE(panel.shown(4));
+    EXPECT_TRUE(panel.shown(1));
+    for (int i = 0; i < 5; ++i) panel.scrollLeft();
+    EXPECT_EQ(windows.firstScrolledColumn(), 2);
+}
+
+TEST_F(ColumnPanelTest, SetsCellsAndTheMarkTitle) {
+    fill(1, 3);
+    panel.setCell(0, 1, '*');
+    panel.setCell(0, 9, '*');
+    EXPECT_EQ(panel.column(0)->lines()[1], "*");
+    panel.setMarkTitle(true);
+    EXPECT_EQ(panel.column(0)->title(), "E");
+    panel.setMarkTitle(false);
+    EXPECT_EQ(panel.column(0)->title(), "X");
+}
+
+TEST_F(ColumnPanelTest, ChoosingARowScrollsEveryShownColumnAlong) {
+    fill(2, 40);
+    panel.place(1, 60, 99, 20);
+    panel.drawColumns(true);
+    const int shown = panel.column(1)->visible();
+    ASSERT_GT(shown, 3);
+    ASSERT_LT(shown, 40);
+    for (int i = 0; i < shown + 2; ++i) keys.add({KEY_DOWN});
+    keys.add({KEY_ENTER});
+    const MenuChoice choice = panel.chooseRow(false, true);
+    EXPECT_EQ(choice.index, shown + 2);
+    const int top = panel.column(1)->topIndex();
+    EXPECT_EQ(top, 3);
+    for (int c : {0, 2, 3}) EXPECT_EQ(panel.column(c)->topIndex(), top) << c;
+    EXPECT_FALSE(panel.column(1)->allLines());
+    EXPECT_EQ(panel.column(1)->textColor(), 15);
+}
+
+}  // namespace
+}  // namespace tavrel

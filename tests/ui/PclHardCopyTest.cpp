@@ -1,0 +1,86 @@
+#include "ui/PclHardCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/MessageSink.h"
+#include "support/CollectingMessageSink.h"
+#include "support/TempDirectory.h"
+#include "ui/Framebuffer.h"
+#include "ui/Graphics.h"
+#include "ui/Painter.h"
+#include "UiTestSupport.h"
+
+namespace tavrel {
+namespace {
+
+const std::string SETUP = "\x1b*p280x170Y\x1b*t100R\x1b*r0F\x1b*r1A";
+const std::string ROTATED_SETUP = "\x1b*p180x220Y\x1b*t75R\x1b*r0F\x1b*r1A";
+const std::string END = std::string("\x1b*rB") + '\f';
+
+std::string asText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(PclHardCopyTest, RowsArePackedFromBit7AndTrailingZeroBytesAreDropped) {
+    struct Case {
+        std::vector<int> setPixels;  // x of the pixels that differ from paper in a 12-pixel row
+        std::string row;
+    };
+    const Case cases[] = {
+        {{}, std::string("\x1b*b00W")},
+        {{0}, std::string("\x1b*b01W\x80")},
+        {{8}, std::string("\x1b*b02W") + '\0' + "\x80"},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 11}, std::string("\x1b*b02W\xff\x10")},
+    };
+    for (const Case& c : cases) {
+        Framebuffer screen;
+        screen.fill(7);  // the paper colour, taken from (0, 0)
+        Painter painter(screen);
+        for (int x : c.setPixels) screen.setPixel(x, 1, 0);
+        SCOPED_TRACE(::testing::PrintToString(c.setPixels));
+        EXPECT_EQ(asText(pclHardCopy(painter, 0, 1, 11, 1, false)), SETUP + c.row + END);
+    }
+}
+
+TEST(PclHardCopyTest, RotatedCopiesReadEachColumnUpward) {
+    Framebuffer screen;
+    Painter painter(screen);
+    screen.setPixel(5, 19, 3);  // bottom of column 5
+    screen.setPixel(6, 10, 3);  // top of column 6
+    std::string expected = ROTATED_SETUP + std::string("\x1b*b01W\x80") + std::string("\x1b*b02W") + '\0' + "\x40" + END;
+    EXPECT_EQ(asText(pclHardCopy(painter, 5, 10, 6, 19, true)), expected);
+}
+
+TEST(PclHardCopyTest, RowsWiderThan640PixelsAreCutAndEmptyAreasSendNoRows) {
+    Framebuffer screen;
+    screen.fill(1);
+    screen.setPixel(0, 0, 0);
+    Painter painter(screen);
+    painter.setViewport(0, 0, 639, 479, false);
+    std::string bytes = asText(pclHardCopy(painter, 0, 5, 900, 5, false));
+    EXPECT_EQ(bytes.substr(SETUP.size(), 6), "\x1b*b80W");
+    EXPECT_EQ(bytes.size(), SETUP.size() + 6 + 80 + END.size());
+    EXPECT_EQ(asText(pclHardCopy(painter, 10, 10, 5, 5, false)), SETUP + END);
+}
+
+TEST(PclHardCopyTest, PrintScreenAppendsToThePrintFile) {
+    testing::TempDirectory directory;
+    Framebuffer screen;
+    testing::ScriptedKeys keys;
+    testing::CollectingMessageSink console;
+    Graphics graphics(screen, keys, console);
+    graphics.setPrintFile(directory.path() / "copy.pcl");
+    ASSERT_TRUE(graphics.printScreen(0, 0, 7, 0, false));
+    ASSERT_TRUE(graphics.printScreen(0, 0, 7, 0, false));
+    std::ifstream in(directory.path() / "copy.pcl", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string one = SETUP + "\x1b*b00W" + END;
+    EXPECT_EQ(content, one + one);
+    graphics.setPrintFile(directory.path() / "missing" / "copy.pcl");
+    EXPECT_FALSE(graphics.printScreen(0, 0, 7, 0, false));
+}
+
+}  // namespace
+}  // namespace tavrel

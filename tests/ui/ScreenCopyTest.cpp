@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "support/CollectingMessageSink.h"
+#include "support/TempDirectory.h"
+#include "ui/Framebuffer.h"
+#include "ui/Graphics.h"
+#include "ui/PngWriter.h"
+#include "ui/ScreenshotKeyFilter.h"
+#include "UiTestSupport.h"
+
+namespace tavrel {
+namespace {
+
+// The pixels of a PNG file as RGB, and whether it is a palette image.
+struct ReadPng {
+    bool ok = false;
+    bool palette = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+ReadPng readPng(const std::filesystem::path& file) {
+    ReadPng result;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return result;
+    result.palette = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    image.format = PNG_FORMAT_RGB;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.rgb.resize(PNG_IMAGE_SIZE(image));
+    result.ok = png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr) != 0;
+    return result;
+}
+
+TEST(ScreenCopyTest, PngHoldsTheScreenInThePaletteColours) {
+    testing::TempDirectory directory;
+    Framebuffer screen;
+    for (int x = 0; x < 16; ++x) screen.setPixel(x, 0, x);
+    screen.setPixel(639, 479, 14);
+    std::string error;
+    ASSERT_TRUE(writeScreenPng(directory.path() / "screen.png", screen, error)) << error;
+    ReadPng png = readPng(directory.path() / "screen.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_TRUE(png.palette);
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 480);
+    for (int x = 0; x < 16; ++x) {
+        const PaletteColor& c = EGA_PALETTE[static_cast<std::size_t>(x)];
+        EXPECT_EQ(png.rgb[3 * x], c.red) << x;
+        EXPECT_EQ(png.rgb[3 * x + 1], c.green) << x;
+        EXPECT_EQ(png.rgb[3 * x + 2], c.blue) << x;
+    }
+    EXPECT_EQ(png.rgb.back(), EGA_PALETTE[14].blue);
+
+    EXPECT_FALSE(writeScreenPng(directory.path() / "no" / "such.png", screen, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ScreenCopyTest, ScreenshotsTakeTheNextFreeNumber) {
+    testing::TempDirectory directory;
+    EXPECT_EQ(nextScreenshotPath(directory.path()), directory.path() / "tvr0001.png");
+    directory.writeFile("tvr0001.png", "");
+    directory.writeFile("tvr0003.png", "");
+    EXPECT_EQ(nextScreenshotPath(directory.path()), directory.path() / "tvr0002.png");
+    directory.writeFile("tvr0002.png", "");
+    EXPECT_EQ(nextScreenshotPath(directory.path()), directory.path() / "tvr0004.png");
+}
+
+TEST(ScreenCopyTest, TheScreenshotKeyIsTakenOutOfEveryKeyRead) {
+    testing::TempDirectory directory;
+    Framebuffer screen;
+    testing::ScriptedKeys keyboard{'a', 183, 'b', 183};
+    testing::CollectingMessageSink console;
+    Graphics graphics(screen, keyboard, console);
+    graphics.setScreenshotDirectory(directory.path());
+    screen.setPixel(1, 1, 12);
+
+    EXPECT_EQ(graphics.keys().getKey(), 'a');
+    EXPECT_EQ(graphics.keys().getKey(), 'b');  // 183 skipped, screen saved
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "tvr0001.png"));
+    EXPECT_FALSE(graphics.keys().keyPressed());  // only 183 was waiting
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "tvr0002.png"));
+    EXPECT_TRUE(console.lines.empty());
+    ReadPng png = readPng(directory.path() / "tvr0002.png");
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.rgb[3 * (640 + 1)], EGA_PALETTE[12].red);
+
+    // A key source installed later is filtered too, and keyPressed keeps what it took.
+    testing::ScriptedKeys keyFile{183, 'z'};
+    graphics.setKeySource(&keyFile);
+    EXPECT_TRUE(graphics.keys().keyPressed());
+    EXPECT_EQ(keyFile.left(), 0u);
+    EXPECT_EQ(graphics.keys().getKey(), 'z');
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "tvr0003.png"));
+}
+
+TEST(ScreenCopyTest, AFailedScreenshotIsReported) {
+    testing::TempDirectory directory;
+    Framebuffer screen;
+    testing::ScriptedKeys keyboard{183, 'a'};
+    testing::CollectingMessageSink console;
+    Graphics graphics(screen, keyboard, console);
+    graphics.setScreenshotDirectory(directory.path() / "missing");
+    EXPECT_EQ(graphics.keys().getKey(), 'a');
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("Cannot save the screen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrel
