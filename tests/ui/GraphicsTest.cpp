@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "support/CollectingMessageSink.h"
-#include "support/TempDirectory.h"
+#include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
 #include "ui/FontSet.h"
 #include "ui/Framebuffer.h"
 #include "ui/GraphicsNames.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/MessageSink.h"
-#include "support/CollectingMessageSink.h"
-#include "support/TempDirectory.h"
+#include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
 #include "ui/Painter.h"

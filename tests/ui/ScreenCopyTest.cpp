@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "support/CollectingMessageSink.h"
-#include "support/TempDirectory.h"
+#include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
 #include "ui/PngWriter.h"
