@@ -8,11 +8,12 @@ namespace tavrel {
 
 // A trapezoid on a variable's 16-bit code scale with a height (truth, 50000 =
 // 1.0), a representative point (center) and the degree of the current cycle.
-// Points are compared unsigned; a set whose left foot lies above its right foot
-// wraps around the 16-bit scale.
+// Points are compared unsigned. A set whose left foot lies above its right foot
+// wraps around the 16-bit scale (a foot beyond the variable's range): its points
+// and the value are then measured from the left foot, where they are in order.
 class FuzzySet {
 public:
-    // The value is not owned and must outlive the set.
+    // The value is not owned, not null, and must outlive the set.
     FuzzySet(const ScaledValue* value, uint16_t below, uint16_t low, uint16_t high, uint16_t above,
              uint16_t truth, uint16_t center);
     FuzzySet(const FuzzySet& other) = default;
@@ -43,9 +44,6 @@ public:
     bool wraps() const { return wraps_; }
     uint16_t degree() const { return degree_; }
     void setDegree(uint16_t degree) { degree_ = degree; }
-
-protected:
-    void setCenter(uint16_t center) { center_ = center; }
 
 private:
     // Degree on the edges and core of points in ascending order, 16-bit arithmetic.

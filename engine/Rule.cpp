@@ -1,5 +1,6 @@
 #include "engine/Rule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavrel {
@@ -7,6 +8,7 @@ namespace tavrel {
 Rule::Rule(std::unique_ptr<FuzzySet> consequent, AdjustKind adjustKind, uint16_t adjustAmount)
     : consequent_(std::move(consequent)), adjustAmount_(adjustAmount), adjustKind_(adjustKind) {
     clear();
+    updateMinimumOnly();
 }
 
 Rule::Rule(const Rule& other) : adjustAmount_(other.adjustAmount_), adjustKind_(other.adjustKind_) {
@@ -36,10 +38,36 @@ void Rule::compileTerm(Connective connective, const FuzzySet* term) {
     folded_[foldCount_] = term;
     foldConnectives_[foldCount_] = connective;
     ++foldCount_;
-    if (!first && connective == Connective::OR) foldIsMinimum_ = false;
+    if (!first && connective == Connective::OR) foldHasOr_ = true;
+    updateMinimumOnly();
+}
+
+void Rule::updateMinimumOnly() {
+    minimumOnly_ = foldCount_ > 0 && !foldHasOr_ && consequent_ != nullptr &&
+                   adjustKind_ == AdjustKind::NONE;
 }
 
 uint16_t Rule::evaluate() { return evaluateTerms(); }
+
+uint16_t Rule::evaluateInGeneral() {
+    strength_ = foldTerms();
+    if (consequent_) {
+        consequent_->setDegree(strength_);
+        if (adjustKind_ != AdjustKind::NONE && strength_ > 0) adjustConsequent();
+    }
+    return strength_;
+}
+
+uint16_t Rule::foldTerms() const {
+    if (foldCount_ == 0) return strength_;
+    uint16_t strength = folded_[0]->degree();
+    for (int i = 1; i < foldCount_; ++i) {
+        const uint16_t degree = folded_[i]->degree();
+        strength = foldConnectives_[i] == Connective::AND ? std::min(strength, degree)
+                                                          : std::max(strength, degree);
+    }
+    return strength;
+}
 
 void Rule::adjustConsequent() {
     if (adjustKind_ == AdjustKind::RAISE) {
@@ -57,11 +85,12 @@ void Rule::copyFrom(const Rule& other) {
     folded_ = other.folded_;
     foldConnectives_ = other.foldConnectives_;
     foldCount_ = other.foldCount_;
-    foldIsMinimum_ = other.foldIsMinimum_;
+    foldHasOr_ = other.foldHasOr_;
     strength_ = other.strength_;
     adjustKind_ = other.adjustKind_;
     adjustAmount_ = other.adjustAmount_;
     consequent_ = other.consequent_ ? std::make_unique<FuzzySet>(*other.consequent_) : nullptr;
+    updateMinimumOnly();
 }
 
 }  // namespace tavrel

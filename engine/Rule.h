@@ -58,10 +58,11 @@ private:
     friend class RuleBase;
     inline uint16_t evaluateTerms();
 
+    uint16_t evaluateInGeneral();
     uint16_t foldTerms() const;
     void adjustConsequent();
-
     void compileTerm(Connective connective, const FuzzySet* term);
+    void updateMinimumOnly();
 
     // Ordered so that evaluating a short rule reads a single cache line.
     std::unique_ptr<FuzzySet> consequent_;
@@ -71,39 +72,24 @@ private:
     // The slots the fold reads, compiled by addTerm: the first slot that is
     // not empty, then every later AND or OR slot (other connectives change nothing).
     int8_t foldCount_ = 0;
-    bool foldIsMinimum_ = true;  // no OR among them
-    std::array<Connective, MAX_TERMS> foldConnectives_{};
+    bool foldHasOr_ = false;
+    // The common rule: terms joined by AND only, a consequent, no relative action.
+    bool minimumOnly_ = false;
     std::array<const FuzzySet*, MAX_TERMS> folded_{};
+    std::array<Connective, MAX_TERMS> foldConnectives_{};
     // The slots as added.
     int16_t termCount_ = 0;
     std::array<Connective, MAX_TERMS> connectives_{};
     std::array<const FuzzySet*, MAX_TERMS> terms_{};
 };
 
-inline uint16_t Rule::foldTerms() const {
-    const int count = foldCount_;
-    if (count == 0) return strength_;
-    uint16_t strength = folded_[0]->degree();
-    if (foldIsMinimum_) {
-        for (int i = 1; i < count; ++i) strength = std::min(strength, folded_[i]->degree());
-    } else {
-        for (int i = 1; i < count; ++i) {
-            const uint16_t degree = folded_[i]->degree();
-            strength = foldConnectives_[i] == Connective::AND ? std::min(strength, degree)
-                                                              : std::max(strength, degree);
-        }
-    }
-    return strength;
-}
-
 inline uint16_t Rule::evaluateTerms() {
-    const uint16_t strength = foldTerms();
+    if (!minimumOnly_) return evaluateInGeneral();
+    uint16_t strength = folded_[0]->degree();
+    const int count = foldCount_;
+    for (int i = 1; i < count; ++i) strength = std::min(strength, folded_[i]->degree());
     strength_ = strength;
-    FuzzySet* consequent = consequent_.get();
-    if (consequent != nullptr) {
-        consequent->setDegree(strength);
-        if (adjustKind_ != AdjustKind::NONE && strength > 0) adjustConsequent();
-    }
+    consequent_->setDegree(strength);
     return strength;
 }
 

@@ -31,15 +31,13 @@ ScaledValue::ScaledValue(float minimum, float maximum) : maximum_(maximum), mini
     current_ = zero_;
     previous_ = zero_;
     const long double origin = std::trunc(scaled(0.0f));
-    if (std::isnan(origin)) {
-        origin_ = zero_;  // a range of zero width
-    } else {
-        origin_ = static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
-    }
+    origin_ = std::isnan(origin) ? zero_
+                                 : static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
 }
 
 long double ScaledValue::scaled(float x) const {
     const long double span = static_cast<long double>(maximum_) - minimum_;
+    if (span == 0.0L) return 0.0L;  // a range of zero width holds only its minimum
     return (static_cast<long double>(x) - minimum_) / span * 32768.0L;
 }
 

@@ -28,13 +28,16 @@ void Menu::setAllLines(bool allLines) {
 KeyCode Menu::runTopic(std::string_view, bool) { return 0; }
 
 void Menu::collectSelectable() {
-    selectableCount_ = 0;
-    for (int i = 0; i < lineCount() && selectableCount_ < MAX_SELECTABLE; ++i) {
+    selectable_.clear();
+    for (int i = 0; i < lineCount(); ++i) {
         const std::string& line = lines()[i];
         if (line.empty()) break;
-        if (allLines_ || (line.size() >= 2 && line[0] != ' ' && line[1] == ':'))
-            selectable_[static_cast<std::size_t>(selectableCount_++)] = static_cast<int16_t>(i);
+        if (allLines_)
+            selectable_.push_back(static_cast<int16_t>(i));
+        else if (line.size() >= 2 && line[0] != ' ' && line[1] == ':' && selectable_.size() < MAX_SELECTABLE)
+            selectable_.push_back(static_cast<int16_t>(i));
     }
+    selectableCount_ = static_cast<int>(selectable_.size());
 }
 
 KeyCode Menu::hotKey(int n) const { return upperKey(static_cast<KeyCode>(lines()[selectableLine(n)][0])); }

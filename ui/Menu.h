@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/Keyboard.h"
 #include "ui/ListWindow.h"
@@ -21,6 +21,7 @@ struct MenuChoice {
 // by cursor and Enter only. F1 (the registered help key) opens help.
 class Menu : public ListWindow {
 public:
+    // Hot-letter lines that can be chosen; in all-lines mode every line can.
     static constexpr int MAX_SELECTABLE = 26;
 
     // Double frame in light blue.
@@ -59,7 +60,7 @@ private:
 
     bool allLines_ = false;
     int selectableCount_ = 0;
-    std::array<int16_t, MAX_SELECTABLE> selectable_{};
+    std::vector<int16_t> selectable_;
     int position_ = -1;  // highlighted selectable line
 };
 

@@ -29,9 +29,9 @@ void rasterRow(std::vector<uint8_t>& out, const std::vector<uint8_t>& row) {
 std::vector<uint8_t> pclHardCopy(const Painter& painter, int x1, int y1, int x2, int y2, bool rotated) {
     std::vector<uint8_t> out;
     const int paper = painter.getPixel(0, 0);
-    for (std::string_view text : rotated ? std::initializer_list<std::string_view>{"p180x220Y", "t75R", "r0F", "r1A"}
-                                         : std::initializer_list<std::string_view>{"p280x170Y", "t100R", "r0F", "r1A"})
-        command(out, text);
+    static constexpr std::string_view UPRIGHT_SETUP[] = {"p280x170Y", "t100R", "r0F", "r1A"};
+    static constexpr std::string_view ROTATED_SETUP[] = {"p180x220Y", "t75R", "r0F", "r1A"};
+    for (std::string_view text : rotated ? ROTATED_SETUP : UPRIGHT_SETUP) command(out, text);
 
     // A raster row: pixels along one screen row, or one column read upward.
     const int rowCount = rotated ? x2 - x1 + 1 : y2 - y1 + 1;

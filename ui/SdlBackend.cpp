@@ -60,6 +60,7 @@ SdlBackend::~SdlBackend() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's helpers (D-Bus)
 }
 
 void SdlBackend::present() {

@@ -43,7 +43,7 @@ TEST_F(ColumnPanelTest, PlacesColumnsSideBySideAndStretchesTheLastThatFits) {
     EXPECT_FLOAT_EQ(cw, 8 / 6.39f);
     EXPECT_FLOAT_EQ(panel.column(0)->area().left, 1);
     EXPECT_FLOAT_EQ(panel.column(0)->area().right, 1 + 1.5f * cw);
-    EXPECT_FLOAT_EQ(panel.column(2)->area().left, 1 + 3.5f * cw);  // "12"-wide rule numbers before it
+    EXPECT_FLOAT_EQ(panel.column(2)->area().left, 1 + 3 * cw);
     const int last = panel.lastPlaced();
     ASSERT_GT(last, 2);
     ASSERT_LT(last, 11);

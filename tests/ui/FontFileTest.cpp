@@ -57,7 +57,7 @@ TEST(FontFileTest, StrokeFontReadsExtentsStrokesAndWrappedRecords) {
     std::string text =
         "12345  1JZ\n"
         "12345  6MWRFRT RRYQZ\n"
-        "12345  4KY\n"
+        "12345  3KY\n"
         "PFPM\n";
     std::string error;
     auto font = StrokeFont::parse(text + std::string(60, '\n'), error);

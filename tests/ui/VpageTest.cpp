@@ -9,10 +9,10 @@ namespace {
 
 using VpageTest = testing::WindowTest;
 
-void scribble(Graphics& g) {
-    g.setViewport(0, 479, 639, 0, true);
-    g.setFillStyle(FILL_SOLID, 12);
-    g.drawBar(0, 479, 639, 0, 0, false);
+// What a pop-up does to the screen under it.
+void scribble(Vpage& page) {
+    page.setFill(FILL_SOLID, 12);
+    page.drawFrame(LINE_SOLID, 4, 14, true);
 }
 
 TEST_F(VpageTest, FullScreenPopUpIsSavedInStripsAndRestoredExactly) {
@@ -31,7 +31,7 @@ TEST_F(VpageTest, FullScreenPopUpIsSavedInStripsAndRestoredExactly) {
     paintPattern();
     const auto before = pixels();
     ASSERT_TRUE(page.saveUnder());
-    scribble(graphics);
+    scribble(page);
     ASSERT_TRUE(page.restoreUnder());
     EXPECT_TRUE(pixels() == before);
 }
@@ -45,9 +45,12 @@ TEST_F(VpageTest, StripsCoverEveryRowOfOddHeights) {
         for (int i = 1; i < page.stripCount(); ++i) EXPECT_EQ(page.strip(i).top, page.strip(i - 1).bottom + 1);
         EXPECT_EQ(page.strip(page.stripCount() - 1).bottom, page.bottom());
     }
-    Vpage small(windows, ScreenArea{13, 15, 87, 85}, true, false);
+    Vpage small(windows, ScreenArea{30, 30, 70, 70}, true, false);
     EXPECT_EQ(small.stripCount(), 1);
-    EXPECT_EQ(small.stripSize(), Painter::imageSize(83, 71, 555, 407));
+    EXPECT_EQ(small.stripSize(), Painter::imageSize(small.left(), small.top(), small.right(), small.bottom()));
+    Vpage help(windows, ScreenArea{13, 15, 87, 85}, true, false);
+    EXPECT_EQ(help.stripCount(), 2);
+    EXPECT_EQ(help.stripSize(), Painter::imageSize(83, 71, 555, 71 + 168));
 }
 
 TEST_F(VpageTest, WithoutKeepSavedASecondRestorePutsNothingBack) {
@@ -55,10 +58,10 @@ TEST_F(VpageTest, WithoutKeepSavedASecondRestorePutsNothingBack) {
     paintPattern();
     const auto before = pixels();
     page.saveUnder();
-    scribble(graphics);
+    scribble(page);
     page.restoreUnder();
     ASSERT_TRUE(pixels() == before);
-    scribble(graphics);
+    scribble(page);
     const auto scribbled = pixels();
     EXPECT_TRUE(page.restoreUnder());
     EXPECT_TRUE(pixels() == scribbled);
@@ -70,19 +73,19 @@ TEST_F(VpageTest, KeepSavedKeepsTheBuffersForAnotherRestore) {
     paintPattern();
     const auto before = pixels();
     page.saveUnder();
-    scribble(graphics);
+    scribble(page);
     page.restoreUnder();
-    scribble(graphics);
+    scribble(page);
     page.restoreUnder();
     EXPECT_TRUE(pixels() == before);
 }
 
 TEST_F(VpageTest, RestoresAWindowThatReachesOffTheScreen) {
-    Vpage page(windows, ScreenArea{-10, 80, 30, 120}, true, false);
+    Vpage page(windows, ScreenArea{80, -20, 120, 20}, true, false);
     paintPattern();
     const auto before = pixels();
     ASSERT_TRUE(page.saveUnder());
-    scribble(graphics);
+    scribble(page);
     ASSERT_TRUE(page.restoreUnder());
     EXPECT_TRUE(pixels() == before);
 }

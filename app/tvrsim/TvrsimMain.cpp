@@ -1,0 +1,14 @@
+// tvrsim: runs a system of segments headless over simulated time and writes a trace.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ProgramPaths.h"
+#include "batch/BatchRun.h"
+
+int main(int argc, char** argv) {
+    const std::string firstWord = argc > 0 ? argv[0] : "tvrsim";
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string programDirectory = tavrel::directoryOfFile(tavrel::runningProgramFile(firstWord));
+    return tavrel::runBatchTool(arguments, "tvrsim", programDirectory, stdout, stderr);
+}

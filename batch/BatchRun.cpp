@@ -1,0 +1,218 @@
+#include "batch/BatchRun.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "batch/ConsoleReporting.h"
+#include "batch/CsvTraceWriter.h"
+#include "batch/TraceColumn.h"
+#include "batch/TracePlot.h"
+#include "batch/TraceRecorder.h"
+#include "core/Clock.h"
+#include "engine/ScaledValue.h"
+#include "language/Segment.h"
+#include "run/ConfiguredSystem.h"
+#include "settings/Settings.h"
+#include "settings/SettingsReader.h"
+#include "ui/FontSearchPath.h"
+#include "ui/FontSet.h"
+
+namespace tavrel {
+
+namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) { return upperCase(a) == upperCase(b); }
+
+bool isIndex(const std::string& text) {
+    if (text.empty() || text.size() > 2) return false;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+BatchRun::BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out,
+                   std::FILE* err)
+    : options_(options), programDirectory_(std::move(programDirectory)), out_(out), err_(err) {}
+
+void BatchRun::error(const std::string& message) const {
+    std::fprintf(err_, "tvrsim: %s\n", message.c_str());
+}
+
+int BatchRun::execute() {
+    StreamMessageSink messages(err_);
+    ErrorLocationPrinter locations(err_);
+    Settings settings;
+    SettingsReader settingsReader(settings, nullptr, &messages, &locations, err_);
+    if (!loadSettings(settingsReader)) return FAILED;
+
+    SystemClock clock;
+    ConfiguredSystem system(clock, messages, settingsReader);
+    system.setConsole(err_);
+    system.setSimulationOnly(true);
+    system.loadOptions().errorListener = &locations;
+    if (!system.loadSegments(options_.files)) return FAILED;
+    if (options_.checkOnly) return SUCCESS;
+
+    const float rate = settings.simScheduleRate > 0.0f ? settings.simScheduleRate
+                                                       : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
+    system.setSimulatedTime(true);
+    system.setTimeIncrement(options_.increment ? static_cast<float>(*options_.increment) : rate);
+    if (const int status = prepare(system); status != SUCCESS) return status;
+    return runSteps(system);
+}
+
+bool BatchRun::loadSettings(SettingsReader& reader) {
+    if (!options_.configFile) {
+        reader.loadSettingsFile(std::nullopt, programDirectory_ + SettingsReader::DEFAULT_FILE_NAME);
+        return true;
+    }
+    // A settings file named on purpose must be there; errors inside it are reported only.
+    std::unique_ptr<std::FILE, FileCloser> probe(std::fopen(options_.configFile->c_str(), "r"));
+    if (!probe) {
+        error("cannot open settings file " + *options_.configFile + ": " + std::strerror(errno));
+        return false;
+    }
+    probe.reset();
+    reader.loadSettingsFile(options_.configFile, {});
+    return true;
+}
+
+int BatchRun::prepare(ConfiguredSystem& system) {
+    system.initializeAll();
+    if (options_.preset) {
+        if (*options_.preset >= system.maxPresetCount()) {
+            error("no segment has preset " + std::to_string(*options_.preset) + " (presets count from 0)");
+            return BAD_USAGE;
+        }
+        for (int16_t i = 0; i < system.segmentCount(); ++i) system.segment(i)->runPreset(*options_.preset);
+    }
+    for (const VariableSetting& setting : options_.settings) {
+        if (!applySetting(system, setting)) return BAD_USAGE;
+    }
+    return SUCCESS;
+}
+
+Segment* BatchRun::findSegment(const ConfiguredSystem& system, const std::string& name) const {
+    if (isIndex(name)) return system.segment(static_cast<int16_t>(std::stoi(name)));
+    for (int16_t i = 0; i < system.segmentCount(); ++i) {
+        if (system.segment(i)->name() == name) return system.segment(i);
+    }
+    for (int16_t i = 0; i < system.segmentCount(); ++i) {
+        if (equalIgnoringCase(system.segment(i)->name(), name)) return system.segment(i);
+    }
+    return nullptr;
+}
+
+bool BatchRun::applySetting(ConfiguredSystem& system, const VariableSetting& setting) {
+    Segment* segment = findSegment(system, setting.segment);
+    if (segment == nullptr) {
+        error("unknown segment '" + setting.segment + "' in --set");
+        return false;
+    }
+    const int16_t variable = segment->findVariable(upperCase(setting.variable) + " ");
+    if (variable < 0) {
+        error("segment " + segment->name() + " has no variable '" + setting.variable + "'");
+        return false;
+    }
+    ScaledValue& value = *segment->variable(variable).value;
+    if (setting.value < value.minimum() || setting.value > value.maximum()) {
+        char text[128];
+        std::snprintf(text, sizeof text, "value %g is outside the range %g to %g of ", setting.value,
+                      static_cast<double>(value.minimum()), static_cast<double>(value.maximum()));
+        error(text + segment->name() + "." + setting.variable);
+        return false;
+    }
+    value.set(value.encode(static_cast<float>(setting.value)));
+    return true;
+}
+
+int BatchRun::runSteps(ConfiguredSystem& system) {
+    std::unique_ptr<std::FILE, FileCloser> csvFile;
+    std::FILE* csv = out_;
+    if (options_.csvFile != "-") {
+        csvFile.reset(std::fopen(options_.csvFile.c_str(), "w"));
+        if (!csvFile) {
+            error("cannot write " + options_.csvFile + ": " + std::strerror(errno));
+            return FAILED;
+        }
+        csv = csvFile.get();
+    }
+    std::unique_ptr<FontSet> fonts;
+    if (options_.plotFile) {
+        std::string reason;
+        fonts = FontSet::load(FontSearchPath::fromEnvironment(), reason);
+        if (!fonts) {
+            error("cannot draw the plot: " + reason);
+            return FAILED;
+        }
+    }
+
+    const TraceColumns columns = collectTraceColumns(system);
+    CsvTraceWriter writer(csv, columns);
+    TraceRecorder recorder(columns);
+    writer.writeHeader();
+    for (int32_t step = 1; step <= options_.steps; ++step) {
+        system.step();
+        writer.writeRow(step, system.time());
+        if (fonts) recorder.record(system.time());
+    }
+    std::fflush(csv);
+    if (!writer.good()) {
+        error("writing the trace failed");
+        return FAILED;
+    }
+    if (csvFile && std::fclose(csvFile.release()) != 0) {
+        error("writing " + options_.csvFile + " failed");
+        return FAILED;
+    }
+    if (fonts) {
+        std::string reason;
+        if (!TracePlot(*fonts).write(*options_.plotFile, recorder, plotTitle(system.timeIncrement()), reason)) {
+            error("cannot write the plot: " + reason);
+            return FAILED;
+        }
+    }
+    return SUCCESS;
+}
+
+std::string BatchRun::plotTitle(double increment) const {
+    std::string files;
+    for (const std::string& file : options_.files) {
+        files += file.substr(file.find_last_of('/') + 1) + " ";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "- %ld steps of %g s, time in seconds", static_cast<long>(options_.steps),
+                  increment);
+    return files + text;
+}
+
+int runBatchTool(std::span<const std::string> arguments, std::string_view programName,
+                 const std::string& programDirectory, std::FILE* out, std::FILE* err) {
+    BatchOptions options;
+    std::string problem;
+    if (!parseBatchOptions(arguments, options, problem)) {
+        std::fprintf(err, "tvrsim: %s\n%s", problem.c_str(), batchUsage(programName).c_str());
+        return BatchRun::BAD_USAGE;
+    }
+    if (options.helpRequested) {
+        std::fputs(batchUsage(programName).c_str(), out);
+        return BatchRun::SUCCESS;
+    }
+    return BatchRun(options, programDirectory, out, err).execute();
+}
+
+}  // namespace tavrel

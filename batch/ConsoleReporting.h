@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/MessageSink.h"
+#include "language/SourceErrorReporter.h"
+
+namespace tavrel {
+
+// Posts every message as one line on a stream (standard error for the batch tool).
+class StreamMessageSink final : public MessageSink {
+public:
+    explicit StreamMessageSink(std::FILE* out) : out_(out) {}
+    void postMessage(std::string_view line) override;
+
+private:
+    std::FILE* out_;
+};
+
+// Writes "FILE:LINE:COL: error: MESSAGE" before the lines of each source
+// error, the form editors jump to. Counts the errors.
+class ErrorLocationPrinter final : public SourceErrorListener {
+public:
+    explicit ErrorLocationPrinter(std::FILE* out) : out_(out) {}
+    void sourceError(const SourceError& error) override;
+    int errorCount() const { return errors_; }
+
+private:
+    std::FILE* out_;
+    int errors_ = 0;
+};
+
+}  // namespace tavrel

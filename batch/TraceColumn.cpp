@@ -1,0 +1,26 @@
+#include "batch/TraceColumn.h"
+
+#include "language/Segment.h"
+#include "run/SegmentSystem.h"
+
+namespace tavrel {
+
+TraceColumns collectTraceColumns(const SegmentSystem& system) {
+    TraceColumns columns;
+    for (int16_t s = 0; s < system.segmentCount(); ++s) {
+        const Segment& segment = *system.segment(s);
+        for (int16_t v = 0; v < segment.variableCount(); ++v) {
+            std::string name = segment.variableNameAt(v);
+            if (!name.empty() && name.back() == ' ') name.pop_back();
+            const std::string label = segment.name() + "." + name;
+            const VariableRecord& variable = segment.variable(v);
+            columns.push_back({label, variable.value.get()});
+            if (variable.kind == VariableKind::INOUT && variable.outputIndex >= 0) {
+                columns.push_back({label + ".out", segment.output(variable.outputIndex)});
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace tavrel

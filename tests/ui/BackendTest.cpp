@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ui/Backend.h"
+#include "ui/Framebuffer.h"
+#include "ui/SdlKeyMap.h"
+
+namespace tavrel {
+namespace {
+
+TEST(BackendTest, KindsByName) {
+    EXPECT_EQ(backendKindByName("sdl"), BackendKind::SDL);
+    EXPECT_EQ(backendKindByName("headless"), BackendKind::HEADLESS);
+    EXPECT_FALSE(backendKindByName("SDL"));
+    EXPECT_FALSE(backendKindByName(""));
+}
+
+TEST(BackendTest, HeadlessHasNoKeysAndEndsTheInputWhenOneIsNeeded) {
+    Framebuffer screen;
+    std::string error;
+    auto backend = createBackend(BackendKind::HEADLESS, screen, error);
+    ASSERT_TRUE(backend);
+    std::vector<InputEnd> ends;
+    backend->setInputEndAction([&](InputEnd reason) { ends.push_back(reason); });
+    backend->present();
+    EXPECT_FALSE(backend->keyWaiting());
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(backend->readKey(), 27);  // the action returned: Esc stands in
+    EXPECT_EQ(ends, std::vector<InputEnd>{InputEnd::KEYS_EXHAUSTED});
+}
+
+TEST(BackendTest, HeadlessWithoutAnActionEndsTheProgramWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            Framebuffer screen;
+            std::string error;
+            createBackend(BackendKind::HEADLESS, screen, error)->readKey();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BackendTest, SdlKeysMapToTheProgramsKeyCodes) {
+    struct Case {
+        SDL_Keycode key;
+        uint16_t modifiers;
+        int expected;
+    };
+    static constexpr Case CASES[] = {
+        {SDLK_F1, KMOD_NONE, 128},     {SDLK_F10, KMOD_NONE, 137},    {SDLK_F1, KMOD_LSHIFT, 153},
+        {SDLK_F1, KMOD_LCTRL, 163},    {SDLK_F10, KMOD_LALT, 182},    {SDLK_PRINTSCREEN, KMOD_NONE, 183},
+        {SDLK_F12, KMOD_NONE, 183},    {SDLK_HOME, KMOD_NONE, 140},   {SDLK_UP, KMOD_NONE, 141},
+        {SDLK_PAGEUP, KMOD_NONE, 142}, {SDLK_LEFT, KMOD_NONE, 144},   {SDLK_RIGHT, KMOD_NONE, 146},
+        {SDLK_END, KMOD_NONE, 148},    {SDLK_DOWN, KMOD_NONE, 149},   {SDLK_PAGEDOWN, KMOD_NONE, 150},
+        {SDLK_LEFT, KMOD_RCTRL, 184},  {SDLK_PAGEUP, KMOD_LCTRL, 201}, {SDLK_HOME, KMOD_LCTRL, 188},
+        {SDLK_q, KMOD_LALT, 216},      {SDLK_p, KMOD_LALT, 225},      {SDLK_a, KMOD_LALT, 230},
+        {SDLK_l, KMOD_LALT, 238},      {SDLK_z, KMOD_LALT, 244},      {SDLK_m, KMOD_LALT, 250},
+        {SDLK_a, KMOD_LCTRL, 1},       {SDLK_z, KMOD_LCTRL, 26},      {SDLK_2, KMOD_LCTRL, 203},
+        {SDLK_MINUS, KMOD_LALT, 199},  {SDLK_EQUALS, KMOD_LALT, 200}, {SDLK_TAB, KMOD_LSHIFT, 215},
+        {SDLK_TAB, KMOD_NONE, 9},      {SDLK_RETURN, KMOD_NONE, 13},  {SDLK_ESCAPE, KMOD_NONE, 27},
+        {SDLK_BACKSPACE, KMOD_NONE, 8}, {SDLK_BACKSPACE, KMOD_LCTRL, 127},
+        {SDLK_a, KMOD_NONE, 0},        {SDLK_a, KMOD_LSHIFT, 0},      {SDLK_1, KMOD_NONE, 0},  // typed text
+        {SDLK_F11, KMOD_NONE, 0},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(::testing::Message() << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers);
+        EXPECT_EQ(sdlKeyCode(c.key, c.modifiers), c.expected);
+    }
+    EXPECT_EQ(sdlTextKeyCode("a"), 'a');
+    EXPECT_EQ(sdlTextKeyCode("~"), '~');
+    EXPECT_EQ(sdlTextKeyCode("\xc3\xa9"), 0);  // not ASCII
+    EXPECT_EQ(sdlTextKeyCode(""), 0);
+}
+
+// An X server of our own for the test: Xvfb picks a free display number and
+// writes it to a pipe.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        pollfd ready{fds[0], POLLIN, 0};
+        std::string number;
+        char c;
+        while (poll(&ready, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Opens the window, feeds it events and checks what arrives; returns the
+// first mismatch, or an empty text.
+std::string exerciseSdlBackend() {
+    Framebuffer screen;
+    std::string error;
+    auto backend = createBackend(BackendKind::SDL, screen, error);
+    if (!backend) return "no window: " + error;
+    std::vector<InputEnd> ends;
+    backend->setInputEndAction([&](InputEnd reason) { ends.push_back(reason); });
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (window == nullptr || std::string(SDL_GetWindowTitle(window)) != "Tavrel") return "no window titled Tavrel";
+    int width, height;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width % 640 != 0 || width / 640 != height / 480) return "window not a whole multiple of 640x480";
+
+    screen.setPixel(0, 0, 15);
+    backend->present();
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&press);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'x';
+    SDL_PushEvent(&text);
+    if (!backend->keyWaiting()) return "no key waiting";
+    if (backend->readKey() != 128) return "F1 did not arrive as 128";
+    if (backend->readKey() != 'x') return "typed x did not arrive";
+    if (backend->keyWaiting()) return "a key too many";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    if (backend->readKey() != 27) return "closing did not deliver Esc";
+    if (ends != std::vector<InputEnd>{InputEnd::WINDOW_CLOSED}) return "closing did not end the input";
+    return "";
+}
+
+TEST(BackendTest, SdlWindowDeliversKeysAndReportsItsClosing) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // In a child process that ends without exit handlers: the X and D-Bus
+    // libraries keep a few allocations to the end, which the leak checker
+    // would blame on the test.
+    EXPECT_EXIT(
+        {
+            std::string failure = exerciseSdlBackend();
+            if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+            std::fflush(stderr);
+            _exit(failure.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tavrel
