@@ -165,6 +165,7 @@ int BatchRun::runSteps(ConfiguredSystem& system) {
     CsvTraceWriter writer(csv, columns);
     TraceRecorder recorder(columns);
     writer.writeHeader();
+    if (fonts) recorder.record(system.time());  // the plot starts from the state before the first step
     for (int32_t step = 1; step <= options_.steps; ++step) {
         system.step();
         writer.writeRow(step, system.time());

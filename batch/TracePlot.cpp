@@ -92,7 +92,7 @@ void TracePlot::drawChart(Painter& painter, const Area& area, const TraceRecorde
                     area.bottom - TIME_LABEL_HEIGHT};
     const int color = TRACE_COLORS[column % std::size(TRACE_COLORS)];
 
-    const int timeTicks = (area.right - area.left) / 100;
+    const int timeTicks = (area.right - area.left) / 80;
     const AxisScale timeScale = times.empty() ? AxisScale::span(0.0, 1.0, timeTicks)
                                               : AxisScale::span(times.front(), times.back(), timeTicks);
     const auto [lowest, highest] = values.empty()

@@ -38,6 +38,7 @@ void Rule::compileTerm(Connective connective, const FuzzySet* term) {
     folded_[foldCount_] = term;
     foldConnectives_[foldCount_] = connective;
     ++foldCount_;
+    for (int i = foldCount_; i < PADDED_FOLD; ++i) folded_[i] = folded_[0];
     if (!first && connective == Connective::OR) foldHasOr_ = true;
     updateMinimumOnly();
 }

@@ -64,13 +64,16 @@ private:
     void compileTerm(Connective connective, const FuzzySet* term);
     void updateMinimumOnly();
 
+    static constexpr int PADDED_FOLD = 4;
+
     // Ordered so that evaluating a short rule reads a single cache line.
     std::unique_ptr<FuzzySet> consequent_;
     uint16_t strength_ = 0;
     uint16_t adjustAmount_;
     AdjustKind adjustKind_;
     // The slots the fold reads, compiled by addTerm: the first slot that is
-    // not empty, then every later AND or OR slot (other connectives change nothing).
+    // not empty, then every later AND or OR slot (other connectives change
+    // nothing). Entries past the count up to the fourth repeat the first.
     int8_t foldCount_ = 0;
     bool foldHasOr_ = false;
     // The common rule: terms joined by AND only, a consequent, no relative action.
@@ -85,9 +88,14 @@ private:
 
 inline uint16_t Rule::evaluateTerms() {
     if (!minimumOnly_) return evaluateInGeneral();
-    uint16_t strength = folded_[0]->degree();
-    const int count = foldCount_;
-    for (int i = 1; i < count; ++i) strength = std::min(strength, folded_[i]->degree());
+    // Short rules, the usual ones, fold without a loop: the terms are padded
+    // with the first one up to four, which leaves a minimum unchanged.
+    const auto degree = [this](int i) { return folded_[i]->degree(); };
+    uint16_t strength = std::min(degree(0), degree(1));
+    if (foldCount_ > 2) {
+        strength = std::min(strength, std::min(degree(2), degree(3)));
+        for (int i = 4; i < foldCount_; ++i) strength = std::min(strength, degree(i));
+    }
     strength_ = strength;
     consequent_->setDegree(strength);
     return strength;

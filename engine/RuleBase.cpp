@@ -31,7 +31,7 @@ uint16_t RuleBase::infer() {
     // A weight is at most 655 and a center at most 65535, so 99 products fit
     // in 32 bits unsigned; 64 bits leave no doubt.
     uint64_t sumWX = 0;
-    uint32_t sumW = 0;
+    uint64_t sumW = 0;
     const int count = ruleCount_;
     for (int i = 0; i < count; ++i) {
         const Slot& slot = slots_[i];
@@ -47,8 +47,8 @@ uint16_t RuleBase::infer() {
         const FuzzySet* consequent = rule.consequent();
         if (consequent == nullptr) continue;
         // Most rules have weight 0 in a cycle: adding it costs less than testing it.
-        const uint32_t weight = strength / 100u;
-        sumWX += static_cast<uint64_t>(weight) * consequent->center();
+        const uint64_t weight = strength / 100u;
+        sumWX += weight * consequent->center();
         sumW += weight;
     }
     const uint16_t result =

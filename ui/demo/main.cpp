@@ -1,7 +1,8 @@
 // Developer demonstration of the window toolkit: a pull-down menu, a
 // scrolling choice list, a message box, a number prompt and a rules table,
 // driven by a key file. Screens are saved as tvrNNNN.png by the key
-// %CTRLPRTSC in the key file.
+// %CTRLPRTSC in the key file, and once directly before the rules table
+// takes keys.
 //
 //   ui_demo KEYFILE [SCREENSHOT_DIRECTORY] [--backend=sdl|headless]
 
@@ -110,7 +111,7 @@ private:
             files.emplace_back(name);
         }
         styleMenu(subMenu_);
-        subMenu_.place(2, 8, 39, 48, true);
+        subMenu_.place(2, 8, 50, 48, true);
         subMenu_.saveUnder();
         subMenu_.setTitle("Key files");
         subMenu_.setLines(std::span<const std::string>(files));
@@ -191,6 +192,7 @@ private:
         panel_.drawColumns(true);
         header_.setTextStyle(scheme_.displayColors[5], TEXT_HORIZONTAL, FONT_BITMAP, 1);
         header_.drawText(1, 30, "Segment 1 HEATER  cycle 0.50 s  rules 20");
+        windows_.graphics().saveScreenshot();  // the table as the monitor shows it
         panel_.chooseRow(false, true);
     }
 
@@ -202,7 +204,7 @@ private:
     TextWindow promptBox_{windows_, {28, 66, 67, 71}, true, false};
     TextWindow header_{windows_, {0, 92, 60, 96}, true, false};
     Menu pullDown_{windows_, {0, 47, 41, 96}, true, true};
-    Menu subMenu_{windows_, {2, 8, 39, 48}, true, false};
+    Menu subMenu_{windows_, {2, 8, 50, 48}, true, false};
     Menu messages_{windows_, {15, 30, 85, 70}, true, false};
     ColumnPanel panel_{windows_};
 };

@@ -1,0 +1,167 @@
+#include "batch/BatchRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+
+namespace tavrel {
+namespace {
+
+constexpr std::string_view SYSTEM = R"(
+SIM_SEGMENT Plant
+OUT SPEED (0, 100)
+LOCAL GAIN (0, 10)
+PRESET GAIN = 2 ; END
+PRESET GAIN = 4 ; END
+INITIALIZATION
+  GAIN = 1 ;
+POST_PROCESSING
+  SPEED = SPEED + GAIN ;
+END
+END Plant
+SEGMENT Meter
+IN SPEED (0, 100)
+INOUT LEVEL (0, 10)
+END Meter
+)";
+
+// Runs the tool in-process with its output and errors caught.
+class BatchRunTest : public ::testing::Test {
+protected:
+    int run(std::vector<std::string> arguments) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = runBatchTool(arguments, "tvrsim", directory.path().string() + "/", out, err);
+        output = read(out);
+        errors = read(err);
+        return status;
+    }
+    static std::string read(std::FILE* file) {
+        std::rewind(file);
+        std::string text;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
+        std::fclose(file);
+        return text;
+    }
+    std::string lastLine() const {
+        const std::size_t end = output.find_last_not_of('\n');
+        return output.substr(output.rfind('\n', end) + 1, end - output.rfind('\n', end));
+    }
+
+    testing::TempDirectory directory;
+    std::string system = directory.writeFile("system.sys", SYSTEM);
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(BatchRunTest, RunsInitializationThenPresetThenSettings) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* lastRow;
+    };
+    const Case cases[] = {
+        {{}, "3,0.18,3,3,0,0"},
+        {{"-p", "1"}, "3,0.18,12,12,0,0"},
+        {{"-p", "1", "-s", "Plant.GAIN=0.5"}, "3,0.18,1.5,1.5,0,0"},
+        {{"-s", "plant.speed=50"}, "3,0.18,53,53,0,0"},          // names in any case
+        {{"-s", "1.LEVEL=2.5"}, "3,0.18,3,3,2.5,0"},              // a segment by index; INOUT input side
+        {{"-i", "0.5"}, "3,1.5,3,3,0,0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"-n", "3"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(system);
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(run(arguments), BatchRun::SUCCESS) << errors;
+        EXPECT_EQ(lastLine(), c.lastRow);
+    }
+}
+
+TEST_F(BatchRunTest, HeaderNamesEveryColumn) {
+    ASSERT_EQ(run({"-n", "0", system}), BatchRun::SUCCESS);
+    EXPECT_EQ(output, "step,time,Plant.SPEED,Plant.GAIN,Meter.SPEED,Meter.LEVEL,Meter.LEVEL.out\n");
+}
+
+TEST_F(BatchRunTest, BadNamesInOptionsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"-s", "Pump.SPEED=1"}, "tvrsim: unknown segment 'Pump' in --set\n"},
+        {{"-s", "5.SPEED=1"}, "tvrsim: unknown segment '5' in --set\n"},
+        {{"-s", "Plant.TORQUE=1"}, "tvrsim: segment Plant has no variable 'TORQUE'\n"},
+        {{"-s", "Plant.SPEED=150"}, "tvrsim: value 150 is outside the range 0 to 100 of Plant.SPEED\n"},
+        {{"-p", "2"}, "tvrsim: no segment has preset 2 (presets count from 0)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(system);
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(run(arguments), BatchRun::BAD_USAGE);
+        EXPECT_TRUE(errors.ends_with(c.message)) << errors;
+        EXPECT_EQ(output, "");
+    }
+}
+
+TEST_F(BatchRunTest, CheckOnlyLoads) {
+    EXPECT_EQ(run({"--check", system}), BatchRun::SUCCESS);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(errors, "Parsing file: " + system + "\n");
+}
+
+TEST_F(BatchRunTest, SourceErrorsArePrecededByTheirPlace) {
+    const std::string broken = directory.writeFile("broken.sys", "SEGMENT Bad\nIN X (0, 1)\n  IF X IS\nEND Bad\n");
+    EXPECT_EQ(run({broken}), BatchRun::FAILED);
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(errors.starts_with("Parsing file: " + broken + "\n" + broken + ":4:1: error: ")) << errors;
+}
+
+TEST_F(BatchRunTest, SettingsFileGivesTheIncrementUnlessTheOptionDoes) {
+    const std::string config = directory.writeFile("my.cfg", "SIM_SCHEDULE_RATE = 0.25;\n");
+    ASSERT_EQ(run({"-n", "2", "-c", config, system}), BatchRun::SUCCESS) << errors;
+    EXPECT_TRUE(lastLine().starts_with("2,0.5,")) << output;
+    ASSERT_EQ(run({"-n", "2", "-c", config, "-i", "1", system}), BatchRun::SUCCESS);
+    EXPECT_TRUE(lastLine().starts_with("2,2,")) << output;
+    // tvr.cfg in the program's directory is found without -c.
+    directory.writeFile("tvr.cfg", "SIM_SCHEDULE_RATE = 0.5;\n");
+    ASSERT_EQ(run({"-n", "2", system}), BatchRun::SUCCESS);
+    EXPECT_TRUE(lastLine().starts_with("2,1,")) << output;
+}
+
+TEST_F(BatchRunTest, MissingFilesFail) {
+    EXPECT_EQ(run({"-c", (directory.path() / "none.cfg").string(), system}), BatchRun::FAILED);
+    EXPECT_NE(errors.find("cannot open settings file"), std::string::npos) << errors;
+    EXPECT_EQ(run({(directory.path() / "none.sys").string()}), BatchRun::FAILED);
+    EXPECT_NE(errors.find("Error opening file"), std::string::npos) << errors;
+    EXPECT_EQ(run({"-o", (directory.path() / "no" / "t.csv").string(), system}), BatchRun::FAILED);
+    EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
+}
+
+TEST_F(BatchRunTest, CsvAndPlotGoToFiles) {
+    const std::string csv = (directory.path() / "t.csv").string();
+    const std::string png = (directory.path() / "t.png").string();
+    ASSERT_EQ(run({"-n", "5", "-o", csv, "--plot", png, system}), BatchRun::SUCCESS) << errors;
+    EXPECT_EQ(output, "");
+    std::FILE* file = std::fopen(csv.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    const std::string trace = read(file);
+    EXPECT_TRUE(trace.ends_with("5,0.3,5,1,5,0,0\n")) << trace;
+    EXPECT_TRUE(std::filesystem::file_size(png) > 100);
+}
+
+TEST_F(BatchRunTest, HelpAndBadOptions) {
+    EXPECT_EQ(run({"--help"}), BatchRun::SUCCESS);
+    EXPECT_TRUE(output.starts_with("Usage: tvrsim [options] FILE...")) << output;
+    EXPECT_EQ(run({"--steps"}), BatchRun::BAD_USAGE);
+    EXPECT_TRUE(errors.starts_with("tvrsim: option -n/--steps needs a value\nUsage: tvrsim")) << errors;
+    EXPECT_EQ(output, "");
+}
+
+}  // namespace
+}  // namespace tavrel
