@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "batch/ConsoleReporting.h"
@@ -81,9 +82,15 @@ bool BatchRun::loadSettings(SettingsReader& reader) {
         return true;
     }
     // A settings file named on purpose must be there; errors inside it are reported only.
-    std::unique_ptr<std::FILE, FileCloser> probe(std::fopen(options_.configFile->c_str(), "r"));
+    const std::string& name = *options_.configFile;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(name, ignored)) {
+        error("cannot open settings file " + name + ": not a readable file");
+        return false;
+    }
+    std::unique_ptr<std::FILE, FileCloser> probe(std::fopen(name.c_str(), "r"));
     if (!probe) {
-        error("cannot open settings file " + *options_.configFile + ": " + std::strerror(errno));
+        error("cannot open settings file " + name + ": " + std::strerror(errno));
         return false;
     }
     probe.reset();
@@ -165,11 +172,11 @@ int BatchRun::runSteps(ConfiguredSystem& system) {
     CsvTraceWriter writer(csv, columns);
     TraceRecorder recorder(columns);
     writer.writeHeader();
-    if (fonts) recorder.record(system.time());  // the plot starts from the state before the first step
     for (int32_t step = 1; step <= options_.steps; ++step) {
         system.step();
         writer.writeRow(step, system.time());
-        if (fonts) recorder.record(system.time());
+        // The plot runs on the time since the start, which does not wrap at midnight.
+        if (fonts) recorder.record(static_cast<double>(step) * system.timeIncrement());
     }
     std::fflush(csv);
     if (!writer.good()) {

@@ -94,7 +94,7 @@ void TracePlot::drawChart(Painter& painter, const Area& area, const TraceRecorde
 
     const int timeTicks = (area.right - area.left) / 80;
     const AxisScale timeScale = times.empty() ? AxisScale::span(0.0, 1.0, timeTicks)
-                                              : AxisScale::span(times.front(), times.back(), timeTicks);
+                                              : AxisScale::span(std::min(0.0, times.front()), times.back(), timeTicks);
     const auto [lowest, highest] = values.empty()
                                        ? std::pair<double, double>(0.0, 0.0)
                                        : std::pair<double, double>(*std::min_element(values.begin(), values.end()),

@@ -20,9 +20,10 @@ struct PaletteImage {
     std::vector<uint8_t> pixels;
 };
 
-// Strip charts of a trace, one per column: the variable's name and last value
-// above, value ticks on the left, time ticks below, the trace drawn as a line.
-// Charts stand in one column, or in two when there are many.
+// Strip charts of a trace, one per column, over the time from 0 to the last
+// sample: the variable's name and last value above, value ticks on the left,
+// time ticks below, the trace drawn as a line. Charts stand in one column, or
+// in two when there are many.
 class TracePlot {
 public:
     static constexpr int WIDTH = 640;

@@ -77,10 +77,9 @@ inline TrapezoidPoints tilingSet(float minimum, float maximum, int count, int in
     const double edge = (TRUTH_SCALE / slope - 0.5) / codesPerUnit;
     const double center = minimum + spacing * index;
     const double halfCore = (spacing - edge) / 2.0;
-    TrapezoidPoints points{static_cast<float>(center - halfCore - edge),
-                           static_cast<float>(center - halfCore),
-                           static_cast<float>(center + halfCore),
-                           static_cast<float>(center + halfCore + edge)};
+    TrapezoidPoints points{
+        static_cast<float>(center - halfCore - edge), static_cast<float>(center - halfCore),
+        static_cast<float>(center + halfCore), static_cast<float>(center + halfCore + edge)};
     if (index == 0) points.below = points.low = minimum;
     if (index == count - 1) points.high = points.above = maximum;
     return points;
@@ -106,6 +105,7 @@ class EngineController {
 public:
     explicit EngineController(const ControllerLayout& layout)
         : output_(layout.outputMinimum, layout.outputMaximum) {
+        // Sets and rules hold the values' addresses: the controller stays where it is built.
         const uint16_t truth = toTruth(1.0f);
         inputs_.reserve(layout.inputCount);
         for (int input = 0; input < layout.inputCount; ++input) {
@@ -113,12 +113,11 @@ public:
                 std::make_unique<ScaledValue>(layout.inputMinimum, layout.inputMaximum));
             const ScaledValue& value = *inputs_.back();
             for (int set = 0; set < layout.setsPerInput; ++set) {
-                const TrapezoidPoints p = tilingSet(layout.inputMinimum, layout.inputMaximum,
-                                                    layout.setsPerInput, set);
+                const TrapezoidPoints p =
+                    tilingSet(layout.inputMinimum, layout.inputMaximum, layout.setsPerInput, set);
                 antecedents_.push_back(std::make_unique<FuzzySet>(
                     &value, value.encode(p.below), value.encode(p.low), value.encode(p.high),
                     value.encode(p.above), truth, 0));
-                antecedents_.back()->computeCenter();
             }
         }
         for (int rule = 0; rule < layout.ruleCount(); ++rule) {
@@ -145,10 +144,15 @@ public:
     // One cycle: the inputs take their codes, every antecedent set its degree,
     // and the output its new code.
     uint16_t cycle(const uint16_t* inputCodes) {
-        for (size_t input = 0; input < inputs_.size(); ++input) inputs_[input]->set(inputCodes[input]);
+        for (size_t input = 0; input < inputs_.size(); ++input) {
+            inputs_[input]->set(inputCodes[input]);
+        }
         for (const auto& set : antecedents_) set->membership();
         return rules_->infer();
     }
+
+    EngineController(const EngineController&) = delete;
+    EngineController& operator=(const EngineController&) = delete;
 
     const ScaledValue& input(int index) const { return *inputs_[index]; }
     const ScaledValue& output() const { return output_; }
@@ -164,14 +168,15 @@ private:
 // consequents at the engine's (decoded) centers, minimum for AND, weighted average.
 class FuzzyliteController {
 public:
-    explicit FuzzyliteController(const ControllerLayout& layout) : engine_(new fl::Engine) {
+    explicit FuzzyliteController(const ControllerLayout& layout)
+        : engine_(std::make_unique<fl::Engine>()) {
         const ScaledValue outputScale(layout.outputMinimum, layout.outputMaximum);
         for (int input = 0; input < layout.inputCount; ++input) {
-            auto* variable = new fl::InputVariable(inputName(input), layout.inputMinimum,
-                                                   layout.inputMaximum);
+            auto* variable =
+                new fl::InputVariable(inputName(input), layout.inputMinimum, layout.inputMaximum);
             for (int set = 0; set < layout.setsPerInput; ++set) {
-                const TrapezoidPoints p = tilingSet(layout.inputMinimum, layout.inputMaximum,
-                                                    layout.setsPerInput, set);
+                const TrapezoidPoints p =
+                    tilingSet(layout.inputMinimum, layout.inputMaximum, layout.setsPerInput, set);
                 variable->addTerm(
                     new fl::Trapezoid(termName(set), p.below, p.low, p.high, p.above));
             }
@@ -207,13 +212,17 @@ public:
     }
 
     double cycle(const float* inputValues) {
-        for (size_t input = 0; input < inputs_.size(); ++input) inputs_[input]->setValue(inputValues[input]);
+        for (size_t input = 0; input < inputs_.size(); ++input) {
+            inputs_[input]->setValue(inputValues[input]);
+        }
         engine_->process();
         return output_->getValue();
     }
 
 private:
-    static std::string inputName(int input) { return std::string("in").append(std::to_string(input)); }
+    static std::string inputName(int input) {
+        return std::string("in").append(std::to_string(input));
+    }
     static std::string termName(int set) { return std::string("s").append(std::to_string(set)); }
 
     std::unique_ptr<fl::Engine> engine_;

@@ -22,8 +22,8 @@ void FuzzySet::lowerCenter(uint16_t amount) {
     center_ = ScaledValue::subtractClamped(value_->current(), amount);
 }
 
-void FuzzySet::setShape(uint16_t below, uint16_t low, uint16_t high, uint16_t above,
-                        uint16_t truth, uint16_t center) {
+void FuzzySet::setShape(uint16_t below, uint16_t low, uint16_t high, uint16_t above, uint16_t truth,
+                        uint16_t center) {
     below_ = below;
     low_ = low;
     high_ = high;
@@ -58,8 +58,7 @@ void FuzzySet::computeCenter() {
     const uint16_t rise = difference(low_, below_);
     const uint16_t fall = difference(above_, high_);
     const uint16_t core = difference(high_, low_);
-    const uint16_t midpoint =
-        static_cast<uint16_t>(below_ + (difference(above_, below_) >> 1));
+    const uint16_t midpoint = static_cast<uint16_t>(below_ + (difference(above_, below_) >> 1));
     if (rise == fall) {
         center_ = midpoint;
         return;

@@ -65,9 +65,9 @@ private:
     uint16_t degree_ = 0;
 };
 
-// Computed as selects rather than branches (the value moves unpredictably
-// between the edges and the core from cycle to cycle); the low 16 bits of the
-// 32-bit results are those of 16-bit arithmetic.
+// Outside the support 0; below the core the rising edge, above it the falling
+// edge; else the truth. The low 16 bits of the 32-bit results are those of
+// 16-bit arithmetic.
 inline uint16_t FuzzySet::orderedDegree(uint16_t v, uint16_t below, uint16_t low, uint16_t high,
                                         uint16_t above) const {
     const uint32_t rising = (uint32_t{v} - below) * riseSlope_;

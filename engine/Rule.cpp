@@ -44,8 +44,8 @@ void Rule::compileTerm(Connective connective, const FuzzySet* term) {
 }
 
 void Rule::updateMinimumOnly() {
-    minimumOnly_ = foldCount_ > 0 && !foldHasOr_ && consequent_ != nullptr &&
-                   adjustKind_ == AdjustKind::NONE;
+    minimumOnly_ =
+        foldCount_ > 0 && !foldHasOr_ && consequent_ != nullptr && adjustKind_ == AdjustKind::NONE;
 }
 
 uint16_t Rule::evaluate() { return evaluateTerms(); }

@@ -9,6 +9,21 @@
 
 namespace tavrel {
 
+namespace {
+
+// strength / 100 for every 16-bit strength, as one multiplication and shift.
+constexpr uint64_t weightOf(uint16_t strength) { return (uint64_t{strength} * 83887u) >> 23; }
+
+constexpr bool weightIsExact() {
+    for (uint32_t strength = 0; strength <= UINT16_MAX; ++strength) {
+        if (weightOf(static_cast<uint16_t>(strength)) != strength / 100u) return false;
+    }
+    return true;
+}
+static_assert(weightIsExact());
+
+}  // namespace
+
 RuleBase::RuleBase(ScaledValue* output, std::unique_ptr<Rule> first) : output_(output) {
     addRule(std::move(first));
 }
@@ -47,7 +62,7 @@ uint16_t RuleBase::infer() {
         const FuzzySet* consequent = rule.consequent();
         if (consequent == nullptr) continue;
         // Most rules have weight 0 in a cycle: adding it costs less than testing it.
-        const uint64_t weight = strength / 100u;
+        const uint64_t weight = weightOf(strength);
         sumWX += weight * consequent->center();
         sumW += weight;
     }

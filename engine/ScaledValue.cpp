@@ -31,8 +31,9 @@ ScaledValue::ScaledValue(float minimum, float maximum) : maximum_(maximum), mini
     current_ = zero_;
     previous_ = zero_;
     const long double origin = std::trunc(scaled(0.0f));
-    origin_ = std::isnan(origin) ? zero_
-                                 : static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
+    origin_ = std::isnan(origin)
+                  ? zero_
+                  : static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
 }
 
 long double ScaledValue::scaled(float x) const {
@@ -46,14 +47,6 @@ uint16_t ScaledValue::encode(float x) const { return truncateToCode(scaled(x)); 
 float ScaledValue::decode(uint16_t v) const {
     const long double span = static_cast<long double>(maximum_) - minimum_;
     return static_cast<float>(minimum_ + (v / 32768.0L) * span);
-}
-
-bool ScaledValue::set(uint16_t v) {
-    previous_ = current_;
-    if (v == current_) return false;
-    current_ = v;
-    changed_ = true;
-    return true;
 }
 
 void ScaledValue::settle(bool keepPrevious) {

@@ -30,7 +30,13 @@ public:
 
     // Stores v; false when v was already held. Either way the old code
     // becomes the previous one.
-    bool set(uint16_t v);
+    bool set(uint16_t v) {
+        previous_ = current_;
+        if (v == current_) return false;
+        current_ = v;
+        changed_ = true;
+        return true;
+    }
     void settle(bool keepPrevious);
     // Clamps x into the range, then stores its code.
     void assign(float x);

@@ -10,9 +10,10 @@ float secondsOfDay(const TimeOfDay& time) {
 }
 
 int16_t dayOfYear(const CalendarDate& date) {
-    static constexpr std::array<int16_t, 12> DAYS_BEFORE_MONTH = {
-        0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const int16_t before = date.month >= 1 && date.month <= 12 ? DAYS_BEFORE_MONTH[date.month - 1] : 0;
+    static constexpr std::array<int16_t, 12> DAYS_BEFORE_MONTH = {0,   31,  59,  90,  120, 151,
+                                                                  181, 212, 243, 273, 304, 334};
+    const int16_t before =
+        date.month >= 1 && date.month <= 12 ? DAYS_BEFORE_MONTH[date.month - 1] : 0;
     return static_cast<int16_t>(before + date.day);
 }
 

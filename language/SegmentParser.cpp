@@ -182,11 +182,15 @@ private:
         int16_t firstVariable = -1;
         for (;;) {
             int16_t v = -1;
-            if (!readTerm(rule, connective, v, good)) return;
+            if (!readTerm(rule, connective, v, good)) {
+                skipToKeyword();
+                return;
+            }
             if (firstTerm) firstVariable = v;
             int16_t word = -1;
             if (!reader_.Get_item(word, KeywordList(CONNECTIVES), CONNECTIVE_COUNT)) {
                 context_.error("Syntax Error");
+                skipToKeyword();
                 return;
             }
             if (word == CONN_AND) connective = Connective::AND;
@@ -195,7 +199,25 @@ private:
             firstTerm = false;
             if (word == CONN_THEN) break;
         }
-        if (readConsequent(rule) && good) segment_.setRuleCount(static_cast<int16_t>(segment_.ruleCount() + 1));
+        if (!readConsequent(rule)) {
+            skipToKeyword();
+        } else if (good) {
+            segment_.setRuleCount(static_cast<int16_t>(segment_.ruleCount() + 1));
+        }
+    }
+
+    // After a rule that broke off, skips words up to the next keyword (the
+    // current word included), which is handled next.
+    void skipToKeyword() {
+        bool more = true;
+        while (more) {
+            int16_t keyword = -1;
+            if (reader_.tokenLength() > 0 && reader_.Get_item(keyword, 0, false)) {
+                pendingKeyword_ = keyword;
+                return;
+            }
+            more = reader_.Get_token();
+        }
     }
 
     // variable IS symbol | variable comparison number. False when the rule

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view SYSTEM = R"(
 SIM_SEGMENT Plant
-OUT SPEED (0, 100)
-LOCAL GAIN (0, 10)
+OUT SPEED (0, 128)
+LOCAL GAIN (0, 16)
 PRESET GAIN = 2 ; END
 PRESET GAIN = 4 ; END
 INITIALIZATION
@@ -24,8 +24,8 @@ POST_PROCESSING
 END
 END Plant
 SEGMENT Meter
-IN SPEED (0, 100)
-INOUT LEVEL (0, 10)
+IN SPEED (0, 128)
+INOUT LEVEL (0, 8)
 END Meter
 )";
 
@@ -65,12 +65,12 @@ TEST_F(BatchRunTest, RunsInitializationThenPresetThenSettings) {
         const char* lastRow;
     };
     const Case cases[] = {
-        {{}, "3,0.18,3,3,0,0"},
-        {{"-p", "1"}, "3,0.18,12,12,0,0"},
-        {{"-p", "1", "-s", "Plant.GAIN=0.5"}, "3,0.18,1.5,1.5,0,0"},
-        {{"-s", "plant.speed=50"}, "3,0.18,53,53,0,0"},          // names in any case
-        {{"-s", "1.LEVEL=2.5"}, "3,0.18,3,3,2.5,0"},              // a segment by index; INOUT input side
-        {{"-i", "0.5"}, "3,1.5,3,3,0,0"},
+        {{}, "3,0.18,3,1,3,0,0"},
+        {{"-p", "1"}, "3,0.18,12,4,12,0,0"},
+        {{"-p", "1", "-s", "Plant.GAIN=0.5"}, "3,0.18,1.5,0.5,1.5,0,0"},
+        {{"-s", "plant.speed=50"}, "3,0.18,53,1,53,0,0"},  // names in any case
+        {{"-s", "0.GAIN=3"}, "3,0.18,9,3,9,0,0"},           // a segment by its index
+        {{"-i", "0.5"}, "3,1.5,3,1,3,0,0"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"-n", "3"};
@@ -96,7 +96,7 @@ TEST_F(BatchRunTest, BadNamesInOptionsAreUsageErrors) {
         {{"-s", "Pump.SPEED=1"}, "tvrsim: unknown segment 'Pump' in --set\n"},
         {{"-s", "5.SPEED=1"}, "tvrsim: unknown segment '5' in --set\n"},
         {{"-s", "Plant.TORQUE=1"}, "tvrsim: segment Plant has no variable 'TORQUE'\n"},
-        {{"-s", "Plant.SPEED=150"}, "tvrsim: value 150 is outside the range 0 to 100 of Plant.SPEED\n"},
+        {{"-s", "Plant.SPEED=150"}, "tvrsim: value 150 is outside the range 0 to 128 of Plant.SPEED\n"},
         {{"-p", "2"}, "tvrsim: no segment has preset 2 (presets count from 0)\n"},
     };
     for (const Case& c : cases) {
@@ -112,14 +112,19 @@ TEST_F(BatchRunTest, BadNamesInOptionsAreUsageErrors) {
 TEST_F(BatchRunTest, CheckOnlyLoads) {
     EXPECT_EQ(run({"--check", system}), BatchRun::SUCCESS);
     EXPECT_EQ(output, "");
-    EXPECT_EQ(errors, "Parsing file: " + system + "\n");
+    // Notices of the loader go to the error stream too.
+    EXPECT_EQ(errors, "Parsing file: " + system + "\nNo assignment to OUT variable LEVEL \n");
 }
 
 TEST_F(BatchRunTest, SourceErrorsArePrecededByTheirPlace) {
-    const std::string broken = directory.writeFile("broken.sys", "SEGMENT Bad\nIN X (0, 1)\n  IF X IS\nEND Bad\n");
+    const std::string broken = directory.writeFile("broken.sys", "SEGMENT Bad\nIN X (0, 1)\n  BOGUS\nEND Bad\n");
     EXPECT_EQ(run({broken}), BatchRun::FAILED);
     EXPECT_EQ(output, "");
-    EXPECT_TRUE(errors.starts_with("Parsing file: " + broken + "\n" + broken + ":4:1: error: ")) << errors;
+    EXPECT_EQ(errors, "Parsing file: " + broken + "\n" + broken +
+                          ":3:3: error: Invalid key name\n"
+                          "  BOGUS\n"
+                          "  ^\n"
+                          "    Error Invalid key name\n");
 }
 
 TEST_F(BatchRunTest, SettingsFileGivesTheIncrementUnlessTheOptionDoes) {
@@ -136,6 +141,8 @@ TEST_F(BatchRunTest, SettingsFileGivesTheIncrementUnlessTheOptionDoes) {
 
 TEST_F(BatchRunTest, MissingFilesFail) {
     EXPECT_EQ(run({"-c", (directory.path() / "none.cfg").string(), system}), BatchRun::FAILED);
+    EXPECT_NE(errors.find("cannot open settings file"), std::string::npos) << errors;
+    EXPECT_EQ(run({"-c", directory.path().string(), system}), BatchRun::FAILED);  // a directory
     EXPECT_NE(errors.find("cannot open settings file"), std::string::npos) << errors;
     EXPECT_EQ(run({(directory.path() / "none.sys").string()}), BatchRun::FAILED);
     EXPECT_NE(errors.find("Error opening file"), std::string::npos) << errors;

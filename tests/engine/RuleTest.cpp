@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,9 +26,8 @@ protected:
 
     ScaledValue input_{0.0f, 100.0f};
     ScaledValue output_{0.0f, 100.0f};
-    std::array<FuzzySet, 4> terms_{
-        FuzzySet(&input_, 0, 0, 0, 0, 50000, 0), FuzzySet(&input_, 0, 0, 0, 0, 50000, 0),
-        FuzzySet(&input_, 0, 0, 0, 0, 50000, 0), FuzzySet(&input_, 0, 0, 0, 0, 50000, 0)};
+    std::vector<FuzzySet> terms_ =
+        std::vector<FuzzySet>(Rule::MAX_TERMS, FuzzySet(&input_, 0, 0, 0, 0, 50000, 0));
 };
 
 TEST_F(RuleFixture, FoldsLeftToRightWithoutPrecedence) {
@@ -57,6 +55,18 @@ TEST_F(RuleFixture, FoldsLeftToRightWithoutPrecedence) {
          600},
         {"only empty slots: strength stays 0", {{Connective::NONE, 100}, {Connective::NONE, 200}},
          0},
+        {"degrees compare unsigned", {{Connective::AND, 65535}, {Connective::AND, 40000}}, 40000},
+        {"OR of high degrees", {{Connective::OR, 100}, {Connective::OR, 65535}}, 65535},
+        {"empty first slot, then AND terms",
+         {{Connective::NONE, 5}, {Connective::AND, 700}, {Connective::AND, 300}}, 300},
+        {"four AND terms, least last",
+         {{Connective::AND, 900}, {Connective::AND, 800}, {Connective::AND, 700},
+          {Connective::AND, 100}},
+         100},
+        {"six AND terms, least last",
+         {{Connective::AND, 900}, {Connective::AND, 800}, {Connective::AND, 700},
+          {Connective::AND, 600}, {Connective::AND, 550}, {Connective::AND, 500}},
+         500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,155 @@
+// Runs the built tvrsim program on the examples and on broken input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+
+namespace tavrel {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class TvrsimTest : public ::testing::Test {
+protected:
+    Outcome tvrsim(const std::string& arguments) {
+        const std::string errFile = (directory.path() / "stderr.txt").string();
+        const std::string command = "'" TVRSIM_PATH "' " + arguments + " 2>'" + errFile + "'";
+        Outcome outcome;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return outcome;
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, count);
+        const int status = pclose(pipe);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream err(errFile);
+        outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+        return outcome;
+    }
+
+    static std::string example(const char* name) { return std::string("'" TAVREL_EXAMPLES "/") + name + "'"; }
+
+    testing::TempDirectory directory;
+};
+
+// The trace as columns by header name.
+std::map<std::string, std::vector<double>> parseCsv(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> names;
+    std::istringstream header(line);
+    for (std::string name; std::getline(header, name, ',');) names.push_back(name);
+    std::map<std::string, std::vector<double>> columns;
+    while (std::getline(lines, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (std::size_t i = 0; std::getline(row, cell, ','); ++i) {
+            if (i < names.size()) columns[names[i]].push_back(std::stod(cell));
+        }
+    }
+    return columns;
+}
+
+TEST_F(TvrsimTest, HeatingRoomSettlesAtEverySetPoint) {
+    for (const char* preset : {"0", "1", "2"}) {
+        SCOPED_TRACE(std::string("preset ") + preset);
+        const Outcome outcome = tvrsim(std::string("-n 500 -p ") + preset + " " + example("heating/heating.sys"));
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        auto trace = parseCsv(outcome.out);
+        const std::vector<double>& temp = trace["ROOM.TEMP"];
+        const std::vector<double>& setpoint = trace["ROOM.SETPOINT"];
+        ASSERT_EQ(temp.size(), 500u);
+        EXPECT_NEAR(trace["time"].back(), 30.0, 1e-3);
+        EXPECT_GT(std::fabs(temp.front() - setpoint.front()), 3.0);  // it starts well away
+        for (std::size_t step = 400; step < 500; ++step) {
+            ASSERT_NEAR(temp[step], setpoint[step], 0.1) << "step " << step + 1;
+        }
+        EXPECT_GT(trace["SCORE.EVAL_RESULT"].back(), 0.95);
+        EXPECT_EQ(trace["HEATCTL.TEMP"], temp);  // fed within the same step
+    }
+}
+
+TEST_F(TvrsimTest, DataTableExampleInterpolatesItsSamples) {
+    const Outcome outcome = tvrsim("-n 500 " + example("datatable/heating_curve.sys"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    auto trace = parseCsv(outcome.out);
+    const std::vector<double>& outside = trace["CURVE.OUTSIDE"];
+    const std::vector<double>& flow = trace["CURVE.FLOW"];
+    ASSERT_EQ(flow.size(), 500u);
+    for (std::size_t i = 1; i < flow.size(); ++i) ASSERT_LE(flow[i], flow[i - 1] + 1e-3) << "step " << i + 1;
+    // Near each sample the curve gives the sample's flow temperature.
+    const std::pair<double, double> samples[] = {{-10.0, 66.0}, {0.0, 55.0}, {10.0, 43.0}};
+    for (const auto& [at, expected] : samples) {
+        SCOPED_TRACE(at);
+        std::size_t nearest = 0;
+        for (std::size_t i = 0; i < outside.size(); ++i) {
+            if (std::fabs(outside[i] - at) < std::fabs(outside[nearest] - at)) nearest = i;
+        }
+        EXPECT_NEAR(outside[nearest], at, 0.05);
+        EXPECT_NEAR(flow[nearest], expected, 0.6);
+    }
+}
+
+TEST_F(TvrsimTest, PlotIsWritten) {
+    const std::string png = (directory.path() / "heating.png").string();
+    const Outcome outcome = tvrsim("-n 50 -o /dev/null --plot '" + png + "' " + example("heating/heating.sys"));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::ifstream in(png, std::ios::binary);
+    std::string signature(8, '\0');
+    in.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(TvrsimTest, BrokenFileNamesTheErrorPlaceAndFails) {
+    const std::string file = directory.writeFile("broken.sys",
+                                                 "SEGMENT Broken\n"
+                                                 "IN TEMP (0, 100)\n"
+                                                 "OUT HEAT (0, 10)\n"
+                                                 "IF TEMP IS WARM THEN HEAT IS LOW\n"
+                                                 "END Broken\n");
+    const Outcome outcome = tvrsim("'" + file + "'");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(file + ":4:12: error: Undefined symbol\n"
+                                      "IF TEMP IS WARM THEN HEAT IS LOW\n"
+                                      "           ^\n"
+                                      "    Error Undefined symbol\n"),
+              std::string::npos)
+        << outcome.err;
+}
+
+TEST_F(TvrsimTest, BadOptionsExitWithStatusTwoAndTheUsage) {
+    for (const char* arguments : {"", "--steps nine x.sys", "--frobnicate x.sys", "-n"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = tvrsim(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("Usage: tvrsim"), std::string::npos) << outcome.err;
+    }
+    const Outcome unknown = tvrsim("-n 1 -s ROOM.NOSUCH=1 " + example("heating/heating.sys"));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("segment ROOM has no variable 'NOSUCH'"), std::string::npos) << unknown.err;
+}
+
+TEST_F(TvrsimTest, CheckAndHelpSucceed) {
+    EXPECT_EQ(tvrsim("--check " + example("heating/heating.sys")).status, 0);
+    const Outcome help = tvrsim("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--plot FILE.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrel
