@@ -8,7 +8,7 @@ namespace tavrel {
 Rule::Rule(std::unique_ptr<FuzzySet> consequent, AdjustKind adjustKind, uint16_t adjustAmount)
     : consequent_(std::move(consequent)), adjustAmount_(adjustAmount), adjustKind_(adjustKind) {
     clear();
-    updateMinimumOnly();
+    updateShortcut();
 }
 
 Rule::Rule(const Rule& other) : adjustAmount_(other.adjustAmount_), adjustKind_(other.adjustKind_) {
@@ -40,12 +40,14 @@ void Rule::compileTerm(Connective connective, const FuzzySet* term) {
     ++foldCount_;
     for (int i = foldCount_; i < PADDED_FOLD; ++i) folded_[i] = folded_[0];
     if (!first && connective == Connective::OR) foldHasOr_ = true;
-    updateMinimumOnly();
+    updateShortcut();
 }
 
-void Rule::updateMinimumOnly() {
-    minimumOnly_ =
-        foldCount_ > 0 && !foldHasOr_ && consequent_ != nullptr && adjustKind_ == AdjustKind::NONE;
+void Rule::updateShortcut() {
+    shortcut_ = Shortcut::NONE;
+    if (foldHasOr_ || consequent_ == nullptr || adjustKind_ != AdjustKind::NONE) return;
+    if (foldCount_ >= 1 && foldCount_ <= 2) shortcut_ = Shortcut::MINIMUM_OF_TWO;
+    if (foldCount_ >= 3 && foldCount_ <= PADDED_FOLD) shortcut_ = Shortcut::MINIMUM_OF_FOUR;
 }
 
 uint16_t Rule::evaluate() { return evaluateTerms(); }
@@ -91,7 +93,7 @@ void Rule::copyFrom(const Rule& other) {
     adjustKind_ = other.adjustKind_;
     adjustAmount_ = other.adjustAmount_;
     consequent_ = other.consequent_ ? std::make_unique<FuzzySet>(*other.consequent_) : nullptr;
-    updateMinimumOnly();
+    updateShortcut();
 }
 
 }  // namespace tavrel

@@ -62,8 +62,11 @@ private:
     uint16_t foldTerms() const;
     void adjustConsequent();
     void compileTerm(Connective connective, const FuzzySet* term);
-    void updateMinimumOnly();
+    void updateShortcut();
 
+    // How evaluateTerms folds: the common rule (terms joined by AND only, a
+    // consequent, no relative action) of up to two or four terms, or in general.
+    enum class Shortcut : uint8_t { NONE, MINIMUM_OF_TWO, MINIMUM_OF_FOUR };
     static constexpr int PADDED_FOLD = 4;
 
     // Ordered so that evaluating a short rule reads a single cache line.
@@ -76,8 +79,7 @@ private:
     // nothing). Entries past the count up to the fourth repeat the first.
     int8_t foldCount_ = 0;
     bool foldHasOr_ = false;
-    // The common rule: terms joined by AND only, a consequent, no relative action.
-    bool minimumOnly_ = false;
+    Shortcut shortcut_ = Shortcut::NONE;
     std::array<const FuzzySet*, MAX_TERMS> folded_{};
     std::array<Connective, MAX_TERMS> foldConnectives_{};
     // The slots as added.
@@ -87,14 +89,13 @@ private:
 };
 
 inline uint16_t Rule::evaluateTerms() {
-    if (!minimumOnly_) return evaluateInGeneral();
-    // Short rules, the usual ones, fold without a loop: the terms are padded
-    // with the first one up to four, which leaves a minimum unchanged.
+    // The folded terms are padded with the first one up to four, which leaves
+    // a minimum unchanged.
     const auto degree = [this](int i) { return folded_[i]->degree(); };
+    if (shortcut_ == Shortcut::NONE) return evaluateInGeneral();
     uint16_t strength = std::min(degree(0), degree(1));
-    if (foldCount_ > 2) {
+    if (shortcut_ == Shortcut::MINIMUM_OF_FOUR) {
         strength = std::min(strength, std::min(degree(2), degree(3)));
-        for (int i = 4; i < foldCount_; ++i) strength = std::min(strength, degree(i));
     }
     strength_ = strength;
     consequent_->setDegree(strength);

@@ -212,7 +212,7 @@ private:
         bool more = true;
         while (more) {
             int16_t keyword = -1;
-            if (reader_.tokenLength() > 0 && reader_.Get_item(keyword, 0, false)) {
+            if (isFreshKeyword(keyword)) {
                 pendingKeyword_ = keyword;
                 return;
             }
@@ -382,7 +382,7 @@ private:
         bool more = true;
         while (more) {
             int16_t keyword = -1;
-            if (reader_.Get_item(keyword, 0, false)) {
+            if (isFreshKeyword(keyword)) {
                 if (keyword == KW_END) return;
                 if (startsTopLevelItem(keyword)) {
                     pendingKeyword_ = keyword;
@@ -391,6 +391,12 @@ private:
             }
             more = reader_.Get_token();
         }
+    }
+
+    // The current token is a keyword not yet acted on: once the file has
+    // run out, the current token is an old one.
+    bool isFreshKeyword(int16_t& keyword) {
+        return !reader_.At_end() && reader_.tokenLength() > 0 && reader_.Get_item(keyword, 0, false);
     }
 
     static bool startsTopLevelItem(int16_t keyword) {
