@@ -11,8 +11,9 @@ namespace tavrel {
 class ScaledValue;
 
 // The rules of one output. Inference takes the strength-weighted mean of the
-// fired rules' consequent centers (weights in hundredths of the truth scale)
-// and scales its distance from the output's zero by the gain.
+// fired rules' consequent centers (weights in hundredths of the truth scale),
+// scales its distance from the code of 0.0 by the gain and holds the result
+// within the output's range.
 class RuleBase {
 public:
     static constexpr int MAX_RULES = 99;

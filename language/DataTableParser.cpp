@@ -61,7 +61,7 @@ private:
                 context_.error("Invalid variable name");
                 ok = false;
             } else if (columns_.size() >= MAX_VARIABLES) {
-                context_.limitError("columns", MAX_VARIABLES);
+                if (ok) context_.limitError("columns", MAX_VARIABLES);
                 ok = false;
             } else {
                 columns_.push_back({v, {}, {}});

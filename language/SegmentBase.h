@@ -72,8 +72,6 @@ public:
 
 protected:
     static std::size_t index(Section which) { return static_cast<std::size_t>(which); }
-    StatementList& sectionList(Section which) { return sections_[index(which)]; }
-    EnableStatement* enable() { return enable_.get(); }
 
     int16_t id_;
     bool ready_ = false;

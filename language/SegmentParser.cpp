@@ -366,14 +366,25 @@ private:
     template <class Body>
     void proceduralBlock(Body body, bool resyncOnError) {
         useDelimiters(PROCEDURAL_DELIMITERS);
+        const Place start = here();
         const bool before = context_.ok;
         context_.ok = true;
         body();
         const bool failed = !context_.ok;
         context_.ok = context_.ok && before;
         useDelimiters(TOP_LEVEL_DELIMITERS);
-        if (failed && resyncOnError) resync();
+        if (failed && resyncOnError) {
+            if (here() == start) reader_.Get_token();  // never the block's own keyword again
+            resync();
+        }
     }
+
+    struct Place {
+        int64_t line;
+        int16_t column;
+        bool operator==(const Place&) const = default;
+    };
+    Place here() const { return {reader_.lineNumber(), reader_.tokenStart()}; }
 
     // After an error inside a block, skips the rest of it: up to its END, or
     // up to a word that can only start a top-level item, which is then
@@ -476,6 +487,8 @@ private:
             int16_t op = -1;
             if (!reader_.Get_item(op, KeywordList(OPERATORS), OPERATOR_COUNT) || op != OP_EQUAL) {
                 context_.error("Syntax Error", "=");
+                while (reader_.lastDelimiter() != ';' && reader_.Get_token()) {
+                }
                 return;
             }
             int16_t depth = 0;

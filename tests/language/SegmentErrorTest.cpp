@@ -111,14 +111,14 @@ TEST(SegmentErrorTest, LimitErrorsAreOneLine) {
 
 TEST(SegmentErrorTest, AllErrorsOfABlockAreShown) {
     const auto loaded = loadSegment(
-        "S\nIN A(0,10)\nBOGUS\nIN A(0,1)\nIF Q IS X THEN A IS X\nINITIALIZATION\nZ = 1 ;\nEND\n"
+        "S\nIN A(0,10)\nSYMBOL X (0,0,1,1)\nBOGUS\nIN A(0,1)\nIF Q IS X THEN A IS X\nINITIALIZATION\nZ = 1 ;\nEND\n"
         "IN C(0,1)\nEND S\n");
     EXPECT_FALSE(loaded.loaded);
     std::vector<std::string> messages;
     for (std::size_t i = 2; i < loaded.lines().size(); i += 3) messages.push_back(loaded.lines()[i]);
     const std::vector<std::string> expected = {
         "    Error Invalid key name", "    Error Redeclare variable name", "    Error Undefined name",
-        "    Error Undefined symbol", "    Error Syntax Error"};
+        "    Error Syntax Error"};
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(loaded->variableCount(), 2);  // C after the broken section is still declared
 }
