@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FreeMemory.h"
+
 namespace tavrel {
 
 // Trace file for the diagnostic switches of the command line. Every message
@@ -26,9 +28,6 @@ public:
     // Writes the text as one line; a new block is preceded by the free
     // memory in thousands of bytes. Dropped when the file cannot be opened.
     void diagMessage(std::string_view text, bool newBlock);
-
-    // Memory the operating system can still hand out, in bytes.
-    static uint64_t systemFreeMemoryBytes();
 
 private:
     std::string fileName_;

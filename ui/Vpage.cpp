@@ -5,8 +5,7 @@
 #include <new>
 #include <string>
 
-#include <unistd.h>
-
+#include "core/FreeMemory.h"
 #include "core/MessageSink.h"
 #include "ui/Graphics.h"
 #include "ui/Image.h"
@@ -17,12 +16,6 @@ namespace tavrel {
 namespace {
 
 bool fitsOneBuffer(uint16_t size) { return size != 0 && size != IMAGE_TOO_LARGE; }
-
-unsigned long freeMemoryBytes() {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(pageSize) : 0;
-}
 
 }  // namespace
 
@@ -78,8 +71,9 @@ bool Vpage::saveUnder() {
         } catch (const std::bad_alloc&) {
             strip.buffer.reset();
             char line[96];
-            std::snprintf(line, sizeof line, "Vpage Error: Out of Memory need=%u left=%lu",
-                          static_cast<unsigned>(strip.size), freeMemoryBytes());
+            std::snprintf(line, sizeof line, "Vpage Error: Out of Memory need=%u left=%llu",
+                          static_cast<unsigned>(strip.size),
+                          static_cast<unsigned long long>(systemFreeMemoryBytes()));
             windows().console().postMessage(line);
             continue;
         }

@@ -79,9 +79,5 @@ TEST_F(DiagnosticLogTest, AnUnopenableFileDropsTheMessage) {
     EXPECT_TRUE(std::filesystem::is_directory(directory.path()));
 }
 
-TEST(DiagnosticLogMemoryTest, TheSystemReportsSomeFreeMemory) {
-    EXPECT_GT(DiagnosticLog::systemFreeMemoryBytes(), 0u);
-}
-
 }  // namespace
 }  // namespace tavrel
