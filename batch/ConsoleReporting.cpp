@@ -16,7 +16,6 @@ void StreamMessageSink::postMessage(std::string_view line) {
 }
 
 void ErrorLocationPrinter::sourceError(const SourceError& error) {
-    ++errors_;
     std::fprintf(out_, "%.*s:%lld:%lld: error: ", static_cast<int>(error.file.size()), error.file.data(),
                  static_cast<long long>(error.line), static_cast<long long>(error.column));
     writeText(out_, error.message);

@@ -19,16 +19,14 @@ private:
 };
 
 // Writes "FILE:LINE:COL: error: MESSAGE" before the lines of each source
-// error, the form editors jump to. Counts the errors.
+// error, the form editors jump to.
 class ErrorLocationPrinter final : public SourceErrorListener {
 public:
     explicit ErrorLocationPrinter(std::FILE* out) : out_(out) {}
     void sourceError(const SourceError& error) override;
-    int errorCount() const { return errors_; }
 
 private:
     std::FILE* out_;
-    int errors_ = 0;
 };
 
 }  // namespace tavrel

@@ -5,7 +5,7 @@
 namespace tavrel {
 
 void WeightVector::set(int index, uint16_t weight) {
-    if (index >= 0 && index < length()) weights_[index] = weight;
+    if (contains(index)) weights_[index] = weight;
 }
 
 std::optional<int> WeightVector::choose(RandomGenerator& random) const {

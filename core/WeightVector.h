@@ -15,7 +15,8 @@ public:
     explicit WeightVector(int length) : weights_(length > 0 ? length : 0, 1) {}
 
     int length() const { return static_cast<int>(weights_.size()); }
-    uint16_t weight(int index) const { return weights_.at(index); }
+    // 0 for an index outside the array.
+    uint16_t weight(int index) const { return contains(index) ? weights_[index] : 0; }
     // An index outside the array is ignored.
     void set(int index, uint16_t weight);
 
@@ -25,6 +26,8 @@ public:
     std::optional<int> choose(RandomGenerator& random) const;
 
 private:
+    bool contains(int index) const { return index >= 0 && index < length(); }
+
     std::vector<uint16_t> weights_;
 };
 

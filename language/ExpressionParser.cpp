@@ -138,7 +138,11 @@ private:
                 return true;
             }
             checkComplete(level);
-            if (last) finished_ = true;
+            if (last) {
+                // The ";" ends the whole expression, groups still open included.
+                finished_ = true;
+                if (depth_ > 0) fail("Found unmatched left parenthesis");
+            }
             return true;
         }
         if (level.current == nullptr) {

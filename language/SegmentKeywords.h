@@ -66,9 +66,6 @@ inline constexpr const char* OPERATORS[] = {"IS", ">", "<", "=",  "<>", ">=", "<
                                             "/",  "(", ")", "AND", "OR", "&&", "||", ""};
 inline constexpr int16_t OPERATOR_COUNT = 17;
 
-inline constexpr const char* SYSTEM_VARIABLES[] = {"DELTA_TIME", "CLOCK", "TIME", "DATE", ""};
-inline constexpr int16_t SYSTEM_VARIABLE_COUNT = 4;
-
 // Reader settings of the segment block and of its procedural parts.
 inline constexpr const char* TOP_LEVEL_DELIMITERS = ",;()";
 inline constexpr const char* PROCEDURAL_DELIMITERS = ",;";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "language/DataTableParser.h"
 #include "language/ExpressionParser.h"
@@ -500,12 +501,23 @@ private:
     }
 
     // END [ name ]: a name that differs from the segment's is shown, not failed.
+    // Only a name on END's own line counts: the next line belongs to the file.
     void parseEnd() {
-        if (reader_.lastDelimiter() == ';') return;
+        if (reader_.lastDelimiter() == ';' || !moreOnThisLine()) return;
         std::string name;
         if (reader_.Get_string(name) && name != segment_.name()) {
             context_.warning("segment name", segment_.name());
         }
+    }
+
+    // Something other than blanks and a comment follows the current token.
+    bool moreOnThisLine() const {
+        const std::string_view line = reader_.rawLine();
+        for (std::size_t i = static_cast<std::size_t>(reader_.nextPos()); i < line.size(); ++i) {
+            const auto c = static_cast<unsigned char>(line[i]);
+            if (c > ' ' && c < 127) return line[i] != reader_.commentChar();
+        }
+        return false;
     }
 
     SourceReader& reader_;

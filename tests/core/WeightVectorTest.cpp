@@ -64,5 +64,14 @@ TEST(WeightVectorTest, EveryWeightStartsAtOne) {
     for (int i = 0; i < weights.length(); ++i) EXPECT_EQ(weights.weight(i), 1);
 }
 
+TEST(WeightVectorTest, AnIndexOutsideTheArrayReadsAsZero) {
+    WeightVector weights(3);
+    for (const int index : {-1, 3, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(weights.weight(index), 0);
+    }
+    EXPECT_EQ(WeightVector(-2).weight(0), 0);
+}
+
 }  // namespace
 }  // namespace tavrel

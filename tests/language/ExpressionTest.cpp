@@ -121,6 +121,7 @@ struct ErrorCase {
 TEST_F(ExpressionTest, ReportsEachErrorWithItsLineAndCaret) {
     const ErrorCase cases[] = {
         {"( 1 + 2 ;", 6, "Found unmatched left parenthesis"},
+        {"( ( 1 ) ;", 6, "Found unmatched left parenthesis"},  // inner group closed by the end
         {"1 + 2 ) ;", 6, "Unmatched right parenthesis"},
         {"* 2 ;", 0, "Syntax Error"},
         {"A * - B ;", 4, "Syntax Error"},  // operator after operator

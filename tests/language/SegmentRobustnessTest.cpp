@@ -84,6 +84,21 @@ TEST(SegmentRobustnessTest, TheReaderStandsAfterTheBlock) {
     EXPECT_EQ(second.variableNameAt(0), "B ");
 }
 
+TEST(SegmentRobustnessTest, AnEndWithoutNameLeavesTheNextLineToTheFile) {
+    testing::TempDirectory directory;
+    const std::string file = directory.writeFile(
+        "two.seg", "FIRST\nIN A(0,1)\nEND   ! no name\nSECOND\nIN B(0,1)\nEND\n");
+    static const char* const NONE[] = {""};
+    SourceReader reader(file, KeywordList(NONE), 0, false);
+    testing::CollectingMessageSink sink;
+    Segment first(0, &sink);
+    Segment second(1, &sink);
+    EXPECT_TRUE(first.load(reader));
+    EXPECT_TRUE(second.load(reader));
+    EXPECT_EQ(second.name(), "SECOND");
+    EXPECT_TRUE(sink.lines.empty()) << sink.lines.front();
+}
+
 class RecordingListener final : public SourceErrorListener {
 public:
     void sourceError(const SourceError& error) override {

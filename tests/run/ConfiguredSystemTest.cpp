@@ -125,6 +125,13 @@ TEST_F(LoaderTest, OneFileMayHoldSeveralBlocksEachWithItsOwnRecord) {
     EXPECT_EQ(countPosted("Parsing file: "), 1);
 }
 
+TEST_F(LoaderTest, BlocksClosedByABareEndFollowOneAnother) {
+    ASSERT_TRUE(load("SEGMENT CONTROL\nLOCAL X (0, 1)\nEND\nSIM_SEGMENT PLANT\nLOCAL Y (0, 1)\nEND\n"));
+    ASSERT_EQ(system.segmentCount(), 2);
+    EXPECT_EQ(segment(1).name(), "PLANT");
+    EXPECT_EQ(system.runRecord(1).role, SegmentRole::EMULATION);
+}
+
 TEST_F(LoaderTest, ConfigurationBlockIsAppliedAndLoadingGoesOn) {
     ASSERT_TRUE(load("! settings first\nCONFIGURATION\nTEST_TIME = 3.5;\nEND_CONFIGURATION\n" +
                      namedSegment("SEGMENT", "AFTER")));
