@@ -17,7 +17,7 @@ std::optional<int> WeightVector::choose(RandomGenerator& random) const {
     uint16_t running = 0;
     for (int index = 0; index < length(); ++index) {
         running = static_cast<uint16_t>(running + weights_[index]);
-        if (running > drawn && weights_[index] != 0) return index;
+        if (running > drawn) return index;
     }
     return length() - 1;
 }
