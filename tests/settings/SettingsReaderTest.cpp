@@ -48,7 +48,7 @@ TEST_F(SettingsReaderTest, FilesWithoutEntriesLeaveEveryDefault) {
 
 TEST_F(SettingsReaderTest, EveryKeyAtItsDefaultReadsCleanlyAndChangesNothing) {
     SettingsReader reader(settings, &listener, &messages, nullptr, console.file());
-    EXPECT_TRUE(reader.readSettings(TAVREL_TEST_DATA "/every-key.cfg"));
+    EXPECT_TRUE(reader.readSettings(TAVREL_EXAMPLES "/heating/tvr.cfg"));
     EXPECT_EQ(messages.lines, Lines{});
     EXPECT_EQ(console.text(), "");
     const Settings defaults;
