@@ -55,6 +55,8 @@ inline constexpr KeyCode KEY_CTRL_RIGHT = 185;
 inline constexpr KeyCode KEY_CTRL_END = 186;
 inline constexpr KeyCode KEY_CTRL_PGDN = 187;
 inline constexpr KeyCode KEY_CTRL_HOME = 188;
+inline constexpr KeyCode KEY_ALT_1 = 189;  // to Alt-9 = 197
+inline constexpr KeyCode KEY_ALT_0 = 198;
 inline constexpr KeyCode KEY_ALT_MINUS = 199;
 inline constexpr KeyCode KEY_ALT_EQUAL = 200;
 inline constexpr KeyCode KEY_CTRL_PGUP = 201;

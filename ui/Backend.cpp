@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/KeyCodes.h"
 #include "ui/HeadlessBackend.h"
 #include "ui/SdlBackend.h"
 
@@ -20,7 +21,7 @@ void Backend::endOfInput(InputEnd reason) {
 
 KeyCode HeadlessBackend::readKey() {
     endOfInput(InputEnd::KEYS_EXHAUSTED);
-    return 27;
+    return KEY_ESC;
 }
 
 std::unique_ptr<Backend> createBackend(BackendKind kind, const Framebuffer& screen, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/KeyCodes.h"
 #include "core/MessageSink.h"
 #include "ui/FontSet.h"
 #include "ui/Framebuffer.h"
@@ -220,7 +221,7 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
     auto drawn = [](char c) { return c >= ' ' && c <= '~'; };
     while (static_cast<int>(text.size()) < limit) {
         KeyCode key = keys().getKey();
-        if (key == 8 && !text.empty()) {
+        if (key == KEY_BACKSPACE && !text.empty()) {
             char last = text.back();
             text.pop_back();
             // Characters that were stored silently took no room on the screen.
@@ -230,7 +231,7 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
             }
             continue;
         }
-        if (key == 13 || key == 10) break;
+        if (key == KEY_ENTER || key == '\n') break;
         char c = static_cast<char>(key);
         text.push_back(c);
         if (drawn(c)) {

@@ -4,12 +4,12 @@
 #include <functional>
 #include <optional>
 
-#include "core/Keyboard.h"
+#include "core/KeyCodes.h"
 
 namespace tavrel {
 
 // The key that saves the screen as a PNG from anywhere in the program.
-inline constexpr KeyCode SCREENSHOT_KEY = 183;
+inline constexpr KeyCode SCREENSHOT_KEY = KEY_CTRL_PRTSC;
 
 // The next free screenshot name tvr0001.png ... tvr9999.png in the
 // directory; empty when all are taken.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/KeyCodes.h"
 #include "ui/Framebuffer.h"
 #include "ui/SdlKeyMap.h"
 
@@ -86,7 +87,7 @@ void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             endOfInput(InputEnd::WINDOW_CLOSED);
-            keys_.push_back(27);
+            keys_.push_back(KEY_ESC);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -5,13 +5,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/KeyCodes.h"
+
 namespace tavrel {
 namespace {
 
 // Alt+letter codes, by letter.
 KeyCode altLetter(char letter) {
     constexpr std::string_view ROWS[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr KeyCode FIRST[3] = {216, 230, 244};
+    constexpr KeyCode FIRST[3] = {KEY_ALT_Q, KEY_ALT_A, KEY_ALT_Z};
     for (int row = 0; row < 3; ++row) {
         std::size_t at = ROWS[row].find(letter);
         if (at != std::string_view::npos) return static_cast<KeyCode>(FIRST[row] + at);
@@ -26,9 +28,11 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey NAVIGATION[] = {
-    {SDLK_HOME, 140, 188},  {SDLK_UP, 141, 141},     {SDLK_PAGEUP, 142, 201}, {SDLK_LEFT, 144, 184},
-    {SDLK_RIGHT, 146, 185}, {SDLK_END, 148, 186},    {SDLK_DOWN, 149, 149},   {SDLK_PAGEDOWN, 150, 187},
-    {SDLK_INSERT, 151, 151}, {SDLK_DELETE, 152, 152},
+    {SDLK_HOME, KEY_HOME, KEY_CTRL_HOME},       {SDLK_UP, KEY_UP, KEY_UP},
+    {SDLK_PAGEUP, KEY_PGUP, KEY_CTRL_PGUP},     {SDLK_LEFT, KEY_LEFT, KEY_CTRL_LEFT},
+    {SDLK_RIGHT, KEY_RIGHT, KEY_CTRL_RIGHT},    {SDLK_END, KEY_END, KEY_CTRL_END},
+    {SDLK_DOWN, KEY_DOWN, KEY_DOWN},            {SDLK_PAGEDOWN, KEY_PGDN, KEY_CTRL_PGDN},
+    {SDLK_INSERT, KEY_INSERT, KEY_INSERT},      {SDLK_DELETE, KEY_DELETE, KEY_DELETE},
 };
 
 }  // namespace
@@ -39,39 +43,39 @@ KeyCode sdlKeyCode(int32_t sdlKey, uint16_t sdlModifiers) {
     const bool alt = sdlModifiers & KMOD_ALT;
     if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F10) {
         int n = sdlKey - SDLK_F1;
-        return static_cast<KeyCode>((alt ? 173 : ctrl ? 163 : shift ? 153 : 128) + n);
+        return static_cast<KeyCode>((alt ? KEY_ALT_F1 : ctrl ? KEY_CTRL_F1 : shift ? KEY_SHIFT_F1 : KEY_F1) + n);
     }
-    if (sdlKey == SDLK_PRINTSCREEN || sdlKey == SDLK_F12) return 183;
+    if (sdlKey == SDLK_PRINTSCREEN || sdlKey == SDLK_F12) return KEY_CTRL_PRTSC;
     for (const NavigationKey& k : NAVIGATION)
         if (k.key == sdlKey) return ctrl ? k.withCtrl : k.plain;
     switch (sdlKey) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_BACKSPACE: return ctrl ? 127 : 8;
-        case SDLK_TAB: return shift ? 215 : 9;
+        case SDLK_KP_ENTER: return KEY_ENTER;
+        case SDLK_ESCAPE: return KEY_ESC;
+        case SDLK_BACKSPACE: return ctrl ? KEY_CTRL_BACKSPACE : KEY_BACKSPACE;
+        case SDLK_TAB: return shift ? KEY_SHIFT_TAB : KEY_TAB;
         default: break;
     }
     if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
         char letter = static_cast<char>(sdlKey);
         if (alt) return altLetter(letter);
-        if (ctrl) return static_cast<KeyCode>(letter - 'a' + 1);
+        if (ctrl) return static_cast<KeyCode>(KEY_CTRL_A + (letter - 'a'));
         return 0;
     }
     if (alt) {
-        if (sdlKey >= SDLK_1 && sdlKey <= SDLK_9) return static_cast<KeyCode>(189 + (sdlKey - SDLK_1));
-        if (sdlKey == SDLK_0) return 198;
-        if (sdlKey == SDLK_MINUS) return 199;
-        if (sdlKey == SDLK_EQUALS) return 200;
+        if (sdlKey >= SDLK_1 && sdlKey <= SDLK_9) return static_cast<KeyCode>(KEY_ALT_1 + (sdlKey - SDLK_1));
+        if (sdlKey == SDLK_0) return KEY_ALT_0;
+        if (sdlKey == SDLK_MINUS) return KEY_ALT_MINUS;
+        if (sdlKey == SDLK_EQUALS) return KEY_ALT_EQUAL;
     }
     if (ctrl) {
         switch (sdlKey) {
-            case SDLK_LEFTBRACKET: return 27;
-            case SDLK_BACKSLASH: return 28;
-            case SDLK_RIGHTBRACKET: return 29;
-            case SDLK_6: return 30;
-            case SDLK_MINUS: return 31;
-            case SDLK_2: return 203;
+            case SDLK_LEFTBRACKET: return KEY_ESC;
+            case SDLK_BACKSLASH: return KEY_CTRL_BSLASH;
+            case SDLK_RIGHTBRACKET: return KEY_CTRL_RBRACKET;
+            case SDLK_6: return KEY_CTRL_CARET;
+            case SDLK_MINUS: return KEY_CTRL_MINUS;
+            case SDLK_2: return KEY_CTRL_AT;
             default: break;
         }
     }
