@@ -169,10 +169,4 @@ std::optional<KeyItemKind> findKeyCommand(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<KeyCode> extendedKeyCode(uint8_t scanCode) {
-    const int code = scanCode > 58 ? scanCode + 69 : scanCode + 200;
-    if (code > 255) return std::nullopt;
-    return static_cast<KeyCode>(code);
-}
-
 }  // namespace tavrel

@@ -44,9 +44,4 @@ const std::array<std::string_view, KEY_COMMAND_COUNT>& keyCommandNames();
 // The command that equals name without regard to case.
 std::optional<KeyItemKind> findKeyCommand(std::string_view name);
 
-// Key code of an extended key from its scan code: scan code + 69 above 58,
-// scan code + 200 otherwise. Scan codes whose code would not fit in a byte
-// (56 to 58, above 186) are not distinguished: no code.
-std::optional<KeyCode> extendedKeyCode(uint8_t scanCode);
-
 }  // namespace tavrel

@@ -63,22 +63,5 @@ TEST(KeyNamesTest, NamesAndCommandsMatchWithoutRegardToCase) {
     EXPECT_FALSE(findKeyCommand("%F1"));
 }
 
-TEST(KeyNamesTest, ExtendedKeysMapFromScanCodes) {
-    struct Case {
-        int scanCode;
-        int code;  // -1: not distinguished
-    };
-    static constexpr Case cases[] = {
-        {59, 128},  {68, 137},  {71, 140}, {72, 141},  {80, 149},  {81, 150},
-        {84, 153},  {132, 201}, {15, 215}, {16, 216},  {50, 250},  {3, 203},
-        {55, 255},  {56, -1},   {57, -1},  {58, -1},   {186, 255}, {187, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scanCode);
-        const std::optional<KeyCode> code = extendedKeyCode(static_cast<uint8_t>(c.scanCode));
-        EXPECT_EQ(code ? int{*code} : -1, c.code);
-    }
-}
-
 }  // namespace
 }  // namespace tavrel
