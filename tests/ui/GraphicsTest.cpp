@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/TempDirectory.h"
@@ -140,6 +141,15 @@ protected:
         ASSERT_TRUE(graphics.initGraphics());
         graphics.setKeySource(&keys);
     }
+
+    // The screen holds exactly this text in colour 14 at (20, 20).
+    void expectScreenShows(std::string_view text) {
+        Framebuffer expected;
+        Painter painter(expected, &testing::systemFonts());
+        painter.setColor(14);
+        painter.outTextXY(20, 20, text);
+        EXPECT_EQ(0, std::memcmp(expected.data(), screen.data(), 640 * 480));
+    }
 };
 
 TEST_F(InputTextTest, MenuKeysWithLimitOne) {
@@ -159,21 +169,13 @@ TEST_F(InputTextTest, BackspaceWipesTheLastCharacterAndTheNextTakesItsPlace) {
     keys.add({'a', 'b', 8, 'c', 10});
     EXPECT_EQ(graphics.inputText(20, 20, 10, 14, 0), "ac");
 
-    Framebuffer expected;
-    Painter painter(expected, &testing::systemFonts());
-    painter.setColor(14);
-    painter.outTextXY(20, 20, "ac");
-    EXPECT_EQ(0, std::memcmp(expected.data(), screen.data(), 640 * 480));
+    expectScreenShows("ac");
 }
 
 TEST_F(InputTextTest, SilentKeysTakeNoRoomAndBackspaceOnNothingIsStored) {
     keys.add({8, 'x', 200, 8, 'y', 13});
     EXPECT_EQ(graphics.inputText(20, 20, 10, 14, 0), "\bxy");
-    Framebuffer expected;
-    Painter painter(expected, &testing::systemFonts());
-    painter.setColor(14);
-    painter.outTextXY(20, 20, "xy");
-    EXPECT_EQ(0, std::memcmp(expected.data(), screen.data(), 640 * 480));
+    expectScreenShows("xy");
 }
 
 TEST_F(InputTextTest, InputEndsAtTheLimit) {

@@ -7,13 +7,24 @@
 namespace tavrel {
 namespace {
 
-using VpageTest = testing::WindowTest;
-
 // What a pop-up does to the screen under it.
 void scribble(Vpage& page) {
     page.setFill(FILL_SOLID, 12);
     page.drawFrame(LINE_SOLID, 4, 14, true);
 }
+
+class VpageTest : public testing::WindowTest {
+protected:
+    // A pop-up over a patterned screen leaves it exactly as it was.
+    void expectExactRestore(Vpage& page) {
+        paintPattern();
+        const auto before = pixels();
+        ASSERT_TRUE(page.saveUnder());
+        scribble(page);
+        ASSERT_TRUE(page.restoreUnder());
+        EXPECT_TRUE(pixels() == before);
+    }
+};
 
 TEST_F(VpageTest, FullScreenPopUpIsSavedInStripsAndRestoredExactly) {
     Vpage page(windows, ScreenArea{0, 0, 100, 100}, true, false);
@@ -28,12 +39,7 @@ TEST_F(VpageTest, FullScreenPopUpIsSavedInStripsAndRestoredExactly) {
     }
     EXPECT_EQ(nextTop, 480);
 
-    paintPattern();
-    const auto before = pixels();
-    ASSERT_TRUE(page.saveUnder());
-    scribble(page);
-    ASSERT_TRUE(page.restoreUnder());
-    EXPECT_TRUE(pixels() == before);
+    expectExactRestore(page);
 }
 
 TEST_F(VpageTest, StripsCoverEveryRowOfOddHeights) {
@@ -82,12 +88,7 @@ TEST_F(VpageTest, KeepSavedKeepsTheBuffersForAnotherRestore) {
 
 TEST_F(VpageTest, RestoresAWindowThatReachesOffTheScreen) {
     Vpage page(windows, ScreenArea{80, -20, 120, 20}, true, false);
-    paintPattern();
-    const auto before = pixels();
-    ASSERT_TRUE(page.saveUnder());
-    scribble(page);
-    ASSERT_TRUE(page.restoreUnder());
-    EXPECT_TRUE(pixels() == before);
+    expectExactRestore(page);
 }
 
 TEST_F(VpageTest, NothingToSaveBeforeGraphicsRun) {
