@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "core/OutputFile.h"
+
 namespace tavrel {
 
-DiagnosticLog::DiagnosticLog(std::string fileName, FreeMemoryBytes freeMemory)
-    : fileName_(std::move(fileName)), freeMemory_(std::move(freeMemory)) {}
+DiagnosticLog::DiagnosticLog(std::string fileName, FreeMemoryBytes freeMemory, FileOperations& files)
+    : fileName_(std::move(fileName)), freeMemory_(std::move(freeMemory)), files_(files) {}
 
 void DiagnosticLog::setDiagLog(bool on, bool restart) {
     on_ = on;
@@ -14,15 +16,18 @@ void DiagnosticLog::setDiagLog(bool on, bool restart) {
 
 void DiagnosticLog::diagMessage(std::string_view text, bool newBlock) {
     if (!on_) return;
-    std::FILE* file = std::fopen(fileName_.c_str(), newBlock && restart_ ? "w" : "a");
-    if (file == nullptr) return;
+    std::string lines;
     if (newBlock) {
         const uint64_t bytes = freeMemory_ ? freeMemory_() : 0;
-        std::fprintf(file, "Memory left=%f\n", static_cast<double>(bytes) / 1000.0);
+        char memory[64];
+        std::snprintf(memory, sizeof memory, "Memory left=%f\n", static_cast<double>(bytes) / 1000.0);
+        lines = memory;
     }
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+    lines.append(text);
+    lines.push_back('\n');
+    OutputFile file(files_);
+    const auto mode = newBlock && restart_ ? OutputFile::Mode::REPLACE : OutputFile::Mode::APPEND;
+    if (file.open(fileName_, mode) && file.write(lines)) file.finish();
 }
 
 }  // namespace tavrel

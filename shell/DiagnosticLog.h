@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileOperations.h"
 #include "core/FreeMemory.h"
 
 namespace tavrel {
@@ -17,8 +18,10 @@ public:
     static constexpr const char* DEFAULT_FILE_NAME = "tvrdiag.log";
     using FreeMemoryBytes = std::function<uint64_t()>;
 
+    // The file operations are not owned.
     explicit DiagnosticLog(std::string fileName = DEFAULT_FILE_NAME,
-                           FreeMemoryBytes freeMemory = systemFreeMemoryBytes);
+                           FreeMemoryBytes freeMemory = systemFreeMemoryBytes,
+                           FileOperations& files = systemFileOperations());
 
     // restart: a message that starts a new block empties the file first;
     // otherwise every message is appended.
@@ -26,12 +29,14 @@ public:
     bool diagLogEnabled() const { return on_; }
 
     // Writes the text as one line; a new block is preceded by the free
-    // memory in thousands of bytes. Dropped when the file cannot be opened.
+    // memory in thousands of bytes. Dropped when the file cannot be written
+    // (a restarted file then keeps what it held).
     void diagMessage(std::string_view text, bool newBlock);
 
 private:
     std::string fileName_;
     FreeMemoryBytes freeMemory_;
+    FileOperations& files_;
     bool on_ = false;
     bool restart_ = true;
 };

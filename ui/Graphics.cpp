@@ -1,13 +1,15 @@
 #include "ui/Graphics.h"
 
-#include <fstream>
+#include <string_view>
 
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
+#include "core/OutputFile.h"
 #include "ui/FontSet.h"
 #include "ui/Framebuffer.h"
 #include "ui/Image.h"
 #include "ui/PclHardCopy.h"
+#include "ui/PixelMath.h"
 #include "ui/PngWriter.h"
 #include "ui/ScreenshotKeyFilter.h"
 
@@ -27,9 +29,10 @@ uint8_t adapterClassOf(DisplayDriver driver) {
     }
 }
 
-Graphics::Graphics(Framebuffer& screen, Keyboard& keyboard, MessageSink& console)
+Graphics::Graphics(Framebuffer& screen, Keyboard& keyboard, MessageSink& console, FileOperations& files)
     : screen_(screen),
       console_(console),
+      files_(files),
       fontSearchPath_(FontSearchPath::fromEnvironment()),
       painter_(screen),
       keyboardSource_(std::make_unique<KeyboardKeySource>(keyboard)),
@@ -214,9 +217,10 @@ void Graphics::putImage(int left, int /*bottom*/, int /*right*/, int top, const 
 std::string Graphics::inputText(int x, int y, int limit, int textColor, int eraseColor) {
     std::string text;
     const int savedColor = painter_.color();
+    int64_t penX = x;  // wide: the pen may pass the end of the int range
     auto drawCharacter = [&](char c, int color) {
         painter_.setColor(color);
-        painter_.outTextXY(x, y, std::string_view(&c, 1));
+        painter_.outTextXY(clampToInt(penX), y, std::string_view(&c, 1));
     };
     auto drawn = [](char c) { return c >= ' ' && c <= '~'; };
     while (static_cast<int>(text.size()) < limit) {
@@ -226,7 +230,7 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
             text.pop_back();
             // Characters that were stored silently took no room on the screen.
             if (drawn(last)) {
-                x -= painter_.textWidth(std::string_view(&last, 1));
+                penX -= painter_.textWidth(std::string_view(&last, 1));
                 drawCharacter(last, eraseColor);
             }
             continue;
@@ -236,7 +240,7 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
         text.push_back(c);
         if (drawn(c)) {
             drawCharacter(c, textColor);
-            x += painter_.textWidth(std::string_view(&c, 1));
+            penX += painter_.textWidth(std::string_view(&c, 1));
         }
     }
     painter_.setColor(savedColor);
@@ -244,16 +248,19 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
 }
 
 bool Graphics::printScreen(int x1, int y1, int x2, int y2, bool rotated) {
-    std::vector<uint8_t> bytes = pclHardCopy(painter_, x1, y1, x2, y2, rotated);
-    std::ofstream out(printFile_, std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    const std::vector<uint8_t> bytes = pclHardCopy(painter_, x1, y1, x2, y2, rotated);
+    OutputFile out(files_);
+    if (out.open(printFile_.string(), OutputFile::Mode::APPEND) &&
+        out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) && out.finish())
+        return true;
+    console_.postMessage("Cannot print the screen: " + out.error());
+    return false;
 }
 
 bool Graphics::saveScreenshot() {
     std::filesystem::path file = nextScreenshotPath(screenshotDirectory_);
     std::string error = "no free screenshot name";
-    if (!file.empty() && writeScreenPng(file, screen_, error)) return true;
+    if (!file.empty() && writeScreenPng(file, screen_, error, files_)) return true;
     console_.postMessage("Cannot save the screen: " + error);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileOperations.h"
 #include "core/Keyboard.h"
 #include "ui/ColorScheme.h"
 #include "ui/FontSearchPath.h"
@@ -61,9 +62,11 @@ struct GraphicsState {
 // screen as the next free tvrNNNN.png and is not passed on.
 class Graphics {
 public:
-    // The framebuffer, the keyboard and the console are not owned. Console
-    // lines are what a text console would show (start-up failures).
-    Graphics(Framebuffer& screen, Keyboard& keyboard, MessageSink& console);
+    // The framebuffer, the keyboard, the console and the file operations are
+    // not owned. Console lines are what a text console would show (start-up
+    // failures, screen copies that could not be written).
+    Graphics(Framebuffer& screen, Keyboard& keyboard, MessageSink& console,
+             FileOperations& files = systemFileOperations());
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -138,7 +141,8 @@ public:
     std::string inputText(int x, int y, int limit, int textColor, int eraseColor);
 
     // Screen copies.
-    // PCL raster hard copy of the area, appended to the print file.
+    // PCL raster hard copy of the area, appended to the print file. False,
+    // with a console line, when the file cannot be written.
     bool printScreen(int x1, int y1, int x2, int y2, bool rotated);
     void setPrintFile(std::filesystem::path file) { printFile_ = std::move(file); }
     const std::filesystem::path& printFile() const { return printFile_; }
@@ -150,6 +154,7 @@ public:
 private:
     Framebuffer& screen_;
     MessageSink& console_;
+    FileOperations& files_;
     GraphicsState state_;
     ColorScheme colorScheme_;
     DisplayDriver displayDriver_ = DisplayDriver::VGA;

@@ -3,17 +3,17 @@
 #include <png.h>
 
 #include <cstring>
-#include <vector>
+#include <string_view>
 
+#include "core/OutputFile.h"
 #include "ui/Framebuffer.h"
 
 namespace tavrel {
 
-bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height,
-                     std::string& error) {
+std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0 || pixels == nullptr) {
         error = "empty image";
-        return false;
+        return {};
     }
     uint8_t colormap[Framebuffer::COLORS * 3];
     for (int i = 0; i < Framebuffer::COLORS; ++i) {
@@ -31,16 +31,40 @@ bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, i
     // Colour numbers above 15 would index past the palette: mask them.
     std::vector<uint8_t> indices(pixels, pixels + static_cast<std::size_t>(width) * height);
     for (uint8_t& index : indices) index &= 15;
-    if (!png_image_write_to_file(&image, file.c_str(), 0, indices.data(), width, colormap)) {
-        error = file.string() + ": " + image.message;
-        png_image_free(&image);
-        return false;
+    // The first call measures, the second encodes.
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> encoded;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), width, colormap)) {
+        encoded.resize(size);
+        if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, indices.data(), width, colormap))
+            encoded.clear();
+        encoded.resize(size);
     }
-    return true;
+    if (encoded.empty()) {
+        error = image.message;
+        png_image_free(&image);
+    }
+    return encoded;
 }
 
-bool writeScreenPng(const std::filesystem::path& file, const Framebuffer& screen, std::string& error) {
-    return writePalettePng(file, screen.data(), Framebuffer::WIDTH, Framebuffer::HEIGHT, error);
+bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height,
+                     std::string& error, FileOperations& operations) {
+    const std::vector<uint8_t> encoded = encodePalettePng(pixels, width, height, error);
+    if (encoded.empty()) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    OutputFile out(operations);
+    if (out.open(file.string(), OutputFile::Mode::REPLACE) &&
+        out.write(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size())) && out.finish())
+        return true;
+    error = out.error();
+    return false;
+}
+
+bool writeScreenPng(const std::filesystem::path& file, const Framebuffer& screen, std::string& error,
+                    FileOperations& operations) {
+    return writePalettePng(file, screen.data(), Framebuffer::WIDTH, Framebuffer::HEIGHT, error, operations);
 }
 
 }  // namespace tavrel

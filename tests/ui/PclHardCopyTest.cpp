@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/MessageSink.h"
 #include "tests/support/CollectingMessageSink.h"
+#include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
@@ -80,6 +82,27 @@ TEST(PclHardCopyTest, PrintScreenAppendsToThePrintFile) {
     EXPECT_EQ(content, one + one);
     graphics.setPrintFile(directory.path() / "missing" / "copy.pcl");
     EXPECT_FALSE(graphics.printScreen(0, 0, 7, 0, false));
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("Cannot print the screen: "), std::string::npos) << console.lines[0];
+}
+
+TEST(PclHardCopyTest, AFailedWriteIsReportedAndKeepsWhatThePrintFileHeld) {
+    for (auto call : {testing::FailingFileOperations::Call::WRITE, testing::FailingFileOperations::Call::CLOSE}) {
+        testing::TempDirectory directory;
+        const std::string printFile = directory.writeFile("copy.pcl", "earlier copy");
+        Framebuffer screen;
+        testing::ScriptedKeys keys;
+        testing::CollectingMessageSink console;
+        testing::FailingFileOperations failing(call, ENOSPC);
+        Graphics graphics(screen, keys, console, failing);
+        graphics.setPrintFile(printFile);
+        EXPECT_FALSE(graphics.printScreen(0, 0, 7, 0, false));
+        ASSERT_EQ(console.lines.size(), 1u);
+        EXPECT_NE(console.lines[0].find(std::strerror(ENOSPC)), std::string::npos) << console.lines[0];
+        std::ifstream in(printFile, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content.substr(0, 12), "earlier copy");
+    }
 }
 
 }  // namespace

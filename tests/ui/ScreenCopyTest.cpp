@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/CollectingMessageSink.h"
+#include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
@@ -112,6 +113,38 @@ TEST(ScreenCopyTest, AFailedScreenshotIsReported) {
     EXPECT_EQ(graphics.keys().getKey(), 'a');
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_NE(console.lines[0].find("Cannot save the screen"), std::string::npos);
+}
+
+TEST(ScreenCopyTest, AFailedPngWriteKeepsTheOldFileAndLeavesNothingBehind) {
+    using Call = testing::FailingFileOperations::Call;
+    Framebuffer screen;
+    for (Call call : {Call::OPEN, Call::WRITE, Call::FLUSH, Call::CLOSE, Call::RENAME}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        testing::TempDirectory directory;
+        const std::string file = directory.writeFile("screen.png", "old picture");
+        testing::FailingFileOperations failing(call, EIO);
+        std::string error;
+        EXPECT_FALSE(writeScreenPng(file, screen, error, failing));
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+        std::ifstream in(file, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "old picture");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                                std::filesystem::directory_iterator()), 1);
+    }
+}
+
+TEST(ScreenCopyTest, AScreenshotOntoAFullDeviceIsReportedAndTheLinkStays) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    testing::TempDirectory directory;
+    const std::filesystem::path link = directory.path() / "screen.png";
+    std::filesystem::create_symlink("/dev/full", link);
+    Framebuffer screen;
+    std::string error;
+    EXPECT_FALSE(writeScreenPng(link, screen, error));
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace
