@@ -90,7 +90,8 @@ bool applyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
             if (ok) options.steps = static_cast<int32_t>(integer);
             break;
         case OptionId::INCREMENT:
-            ok = toReal(value, real) && real > 0.0 && real <= 86400.0;
+            // The system keeps the increment as a float: it must stay above 0 there.
+            ok = toReal(value, real) && static_cast<float>(real) > 0.0f && real <= 86400.0;
             if (ok) options.increment = real;
             break;
         case OptionId::CONFIG:
@@ -194,8 +195,9 @@ std::string batchUsage(std::string_view programName) {
            "\n"
            "Options:\n"
            "  -n, --steps N          steps to run (default 100)\n"
-           "  -i, --increment SEC    seconds of simulated time per step (default: the\n"
-           "                         settings' SIM_SCHEDULE_RATE, 0.06 unless changed)\n"
+           "  -i, --increment SEC    seconds of simulated time per step, above 0 and up\n"
+           "                         to 86400 (default: the settings' SIM_SCHEDULE_RATE,\n"
+           "                         0.06 unless changed)\n"
            "  -c, --config FILE      settings file (default: tvr.cfg in the current\n"
            "                         directory, then in the program's directory)\n"
            "      --seed N           seed of the random generator; a batch run draws no\n"
@@ -203,7 +205,9 @@ std::string batchUsage(std::string_view programName) {
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"
            "  -s, --set SEG.VAR=VALUE\n"
            "                         set a variable before the first step; SEG is a\n"
-           "                         segment name or index; repeatable\n"
+           "                         segment name or index; repeatable. An input fed\n"
+           "                         from the clock or another segment's output takes\n"
+           "                         that value at the first step (a warning says so)\n"
            "  -o, --csv FILE         write the trace to FILE (default: standard output, -)\n"
            "      --plot FILE.png    draw the trace as strip charts into a PNG file\n"
            "      --check            only load the files\n"
@@ -212,7 +216,9 @@ std::string batchUsage(std::string_view programName) {
            "Before the first step every segment runs its INITIALIZATION section, then the\n"
            "preset, then the --set values in the order given. The trace has a header\n"
            "step,time,SEG.VAR,... (an INOUT variable also gets SEG.VAR.out) and one row\n"
-           "per step with the values after the step.\n"
+           "per step with the values after the step; time is the simulated time elapsed\n"
+           "since the start, in seconds (segments read the time of day from their CLOCK,\n"
+           "TIME and DATE inputs, which are traced like any other variable).\n"
            "\n"
            "Exit status: 0 success, 1 a file failed to load, 2 bad options.\n";
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "batch/TracePlot.h"
 #include "batch/TraceRecorder.h"
 #include "core/Clock.h"
+#include "core/OutputFile.h"
 #include "engine/ScaledValue.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
@@ -45,9 +47,9 @@ struct FileCloser {
 
 }  // namespace
 
-BatchRun::BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out,
-                   std::FILE* err)
-    : options_(options), programDirectory_(std::move(programDirectory)), out_(out), err_(err) {}
+BatchRun::BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out, std::FILE* err,
+                   FileOperations& files)
+    : options_(options), programDirectory_(std::move(programDirectory)), out_(out), err_(err), files_(files) {}
 
 void BatchRun::error(const std::string& message) const {
     std::fprintf(err_, "tvrsim: %s\n", message.c_str());
@@ -136,28 +138,54 @@ bool BatchRun::applySetting(ConfiguredSystem& system, const VariableSetting& set
         return false;
     }
     ScaledValue& value = *segment->variable(variable).value;
-    if (setting.value < value.minimum() || setting.value > value.maximum()) {
+    // The value is compared as it will be stored: a bound written in full
+    // (0.7 for a range to 0.7) is the bound itself.
+    const float stored = static_cast<float>(setting.value);
+    if (!std::isfinite(stored) || stored < value.minimum() || stored > value.maximum()) {
         char text[128];
         std::snprintf(text, sizeof text, "value %g is outside the range %g to %g of ", setting.value,
                       static_cast<double>(value.minimum()), static_cast<double>(value.maximum()));
         error(text + segment->name() + "." + setting.variable);
         return false;
     }
-    value.set(value.encode(static_cast<float>(setting.value)));
+    value.set(value.encode(stored));
+    warnIfFed(system, *segment, variable, setting);
     return true;
 }
 
-int BatchRun::runSteps(ConfiguredSystem& system) {
-    std::unique_ptr<std::FILE, FileCloser> csvFile;
-    std::FILE* csv = out_;
-    if (options_.csvFile != "-") {
-        csvFile.reset(std::fopen(options_.csvFile.c_str(), "w"));
-        if (!csvFile) {
-            error("cannot write " + options_.csvFile + ": " + std::strerror(errno));
-            return FAILED;
-        }
-        csv = csvFile.get();
+// An input fed from the clock or from an output takes that value at its
+// segment's first run: the value set lasts until then only.
+void BatchRun::warnIfFed(const ConfiguredSystem& system, const Segment& segment, int16_t variable,
+                         const VariableSetting& setting) const {
+    const int16_t input = segment.variable(variable).inputIndex;
+    int16_t index = 0;
+    while (index < system.segmentCount() && system.segment(index) != &segment) ++index;
+    if (input < 0 || index >= system.segmentCount()) return;
+    const RunRecord& record = system.runRecord(index);
+    const int8_t source = record.source[static_cast<std::size_t>(input)];
+    std::string feeder;
+    if (source == SOURCE_CLOCK) {
+        feeder = "the system clock";
+    } else if (source >= 0 && system.feedback() && system.segment(source) != nullptr) {
+        feeder = "an output of segment " + system.segment(source)->name();
+    } else {
+        return;
     }
+    std::fprintf(err_, "tvrsim: warning: %s.%s is fed from %s, which replaces the value set at the first step\n",
+                 setting.segment.c_str(), setting.variable.c_str(), feeder.c_str());
+}
+
+bool BatchRun::openTrace(OutputFile& csv) const {
+    if (options_.csvFile == "-") {
+        csv.attach(out_, "standard output");
+        return true;
+    }
+    if (csv.open(options_.csvFile, OutputFile::Mode::REPLACE)) return true;
+    error("cannot write the trace: " + csv.error());
+    return false;
+}
+
+int BatchRun::runSteps(ConfiguredSystem& system) {
     std::unique_ptr<FontSet> fonts;
     if (options_.plotFile) {
         std::string reason;
@@ -167,29 +195,29 @@ int BatchRun::runSteps(ConfiguredSystem& system) {
             return FAILED;
         }
     }
+    OutputFile csv(files_);
+    if (!openTrace(csv)) return FAILED;
 
     const TraceColumns columns = collectTraceColumns(system);
     CsvTraceWriter writer(csv, columns);
     TraceRecorder recorder(columns);
-    writer.writeHeader();
-    for (int32_t step = 1; step <= options_.steps; ++step) {
+    bool written = writer.writeHeader();
+    // The time is the simulated time since the start: unlike the system's
+    // time of day it does not wrap at midnight.
+    const double increment = system.timeIncrement();
+    for (int64_t step = 1; written && step <= options_.steps; ++step) {
         system.step();
-        writer.writeRow(step, system.time());
-        // The plot runs on the time since the start, which does not wrap at midnight.
-        if (fonts) recorder.record(static_cast<double>(step) * system.timeIncrement());
+        const double elapsed = static_cast<double>(step) * increment;
+        written = writer.writeRow(step, elapsed);
+        if (fonts) recorder.record(elapsed);
     }
-    std::fflush(csv);
-    if (!writer.good()) {
-        error("writing the trace failed");
-        return FAILED;
-    }
-    if (csvFile && std::fclose(csvFile.release()) != 0) {
-        error("writing " + options_.csvFile + " failed");
+    if (!written || !csv.finish()) {
+        error("cannot write the trace: " + csv.error());
         return FAILED;
     }
     if (fonts) {
         std::string reason;
-        if (!TracePlot(*fonts).write(*options_.plotFile, recorder, plotTitle(system.timeIncrement()), reason)) {
+        if (!TracePlot(*fonts).write(*options_.plotFile, recorder, plotTitle(increment), reason, files_)) {
             error("cannot write the plot: " + reason);
             return FAILED;
         }
@@ -209,7 +237,7 @@ std::string BatchRun::plotTitle(double increment) const {
 }
 
 int runBatchTool(std::span<const std::string> arguments, std::string_view programName,
-                 const std::string& programDirectory, std::FILE* out, std::FILE* err) {
+                 const std::string& programDirectory, std::FILE* out, std::FILE* err, FileOperations& files) {
     BatchOptions options;
     std::string problem;
     if (!parseBatchOptions(arguments, options, problem)) {
@@ -220,7 +248,7 @@ int runBatchTool(std::span<const std::string> arguments, std::string_view progra
         std::fputs(batchUsage(programName).c_str(), out);
         return BatchRun::SUCCESS;
     }
-    return BatchRun(options, programDirectory, out, err).execute();
+    return BatchRun(options, programDirectory, out, err, files).execute();
 }
 
 }  // namespace tavrel

@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "batch/BatchOptions.h"
+#include "core/FileOperations.h"
 
 namespace tavrel {
 
 class ConfiguredSystem;
+class OutputFile;
 class Segment;
 class SettingsReader;
 struct Settings;
@@ -25,16 +27,20 @@ public:
     static constexpr int BAD_USAGE = 2;  // bad options, unknown names in them
 
     // programDirectory (with its trailing '/', or empty) is where tvr.cfg is
-    // looked for after the current directory.
-    BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out,
-             std::FILE* err);
+    // looked for after the current directory. The trace and the plot are
+    // written through the file operations, which are not owned.
+    BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out, std::FILE* err,
+             FileOperations& files = systemFileOperations());
     int execute();
 
 private:
     bool loadSettings(SettingsReader& reader);
     int prepare(ConfiguredSystem& system);
     bool applySetting(ConfiguredSystem& system, const VariableSetting& setting);
+    void warnIfFed(const ConfiguredSystem& system, const Segment& segment, int16_t variable,
+                   const VariableSetting& setting) const;
     Segment* findSegment(const ConfiguredSystem& system, const std::string& name) const;
+    bool openTrace(OutputFile& csv) const;
     int runSteps(ConfiguredSystem& system);
     std::string plotTitle(double increment) const;
     void error(const std::string& message) const;
@@ -43,10 +49,12 @@ private:
     std::string programDirectory_;
     std::FILE* out_;
     std::FILE* err_;
+    FileOperations& files_;
 };
 
 // Parses the arguments (without the program name) and runs; returns the exit status.
 int runBatchTool(std::span<const std::string> arguments, std::string_view programName,
-                 const std::string& programDirectory, std::FILE* out, std::FILE* err);
+                 const std::string& programDirectory, std::FILE* out, std::FILE* err,
+                 FileOperations& files = systemFileOperations());
 
 }  // namespace tavrel

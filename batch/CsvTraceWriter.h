@@ -1,27 +1,32 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "batch/TraceColumn.h"
 
 namespace tavrel {
 
+class OutputFile;
+
 // Writes a trace as comma-separated values: a header "step,time,<labels>"
-// and one row per step with the time and the decoded values as %.6g.
+// and one row per step with the time and the decoded values, every number
+// as printf's %.6g writes it.
 class CsvTraceWriter {
 public:
-    // The stream is not owned.
-    CsvTraceWriter(std::FILE* out, const TraceColumns& columns);
+    // The file and the columns are not owned; the file is open.
+    CsvTraceWriter(OutputFile& out, const TraceColumns& columns);
 
-    void writeHeader();
-    void writeRow(int32_t step, double time);
-    // False once any write has failed.
-    bool good() const;
+    // False once a write has failed (the file holds the reason).
+    bool writeHeader();
+    bool writeRow(int64_t step, double time);
+    // Replaces row with the text writeRow writes, newline included.
+    void formatRow(int64_t step, double time, std::string& row) const;
 
 private:
-    std::FILE* out_;
+    OutputFile& out_;
     const TraceColumns& columns_;
+    std::string row_;
 };
 
 }  // namespace tavrel

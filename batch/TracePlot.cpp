@@ -78,10 +78,10 @@ PaletteImage TracePlot::render(const TraceRecorder& trace, std::string_view titl
     return image;
 }
 
-bool TracePlot::write(const std::filesystem::path& file, const TraceRecorder& trace,
-                      std::string_view title, std::string& error) const {
+bool TracePlot::write(const std::filesystem::path& file, const TraceRecorder& trace, std::string_view title,
+                      std::string& error, FileOperations& files) const {
     const PaletteImage image = render(trace, title);
-    return writePalettePng(file, image.pixels.data(), image.width, image.height, error);
+    return writePalettePng(file, image.pixels.data(), image.width, image.height, error, files);
 }
 
 void TracePlot::drawChart(Painter& painter, const Area& area, const TraceRecorder& trace,

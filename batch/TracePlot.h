@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileOperations.h"
+
 namespace tavrel {
 
 struct AxisScale;
@@ -36,8 +38,8 @@ public:
 
     PaletteImage render(const TraceRecorder& trace, std::string_view title) const;
     // Renders and writes a PNG; false with the reason in error.
-    bool write(const std::filesystem::path& file, const TraceRecorder& trace,
-               std::string_view title, std::string& error) const;
+    bool write(const std::filesystem::path& file, const TraceRecorder& trace, std::string_view title,
+               std::string& error, FileOperations& files = systemFileOperations()) const;
 
 private:
     struct Area {

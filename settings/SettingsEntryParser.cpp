@@ -226,7 +226,9 @@ std::optional<float> SettingsEntryParser::readReal(RealRange range) {
         if (!reader_.At_end()) fail("Get_double", SEMICOLON_EXPECTED);
         return std::nullopt;
     }
-    if (!isWholeDecimal(reader_.rawToken()) || !range.contains(value)) {
+    // A value too small for a float would be stored as 0.
+    const bool vanishes = value != 0.0 && static_cast<float>(value) == 0.0f;
+    if (!isWholeDecimal(reader_.rawToken()) || !range.contains(value) || vanishes) {
         fail(INVALID_PARAMETER);
         return std::nullopt;
     }

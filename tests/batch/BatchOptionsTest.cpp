@@ -88,6 +88,9 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"-n", "5x", "f"}, "invalid value '5x' for -n/--steps"},
         {{"-i", "0", "f"}, "invalid value '0' for -i/--increment"},
         {{"-i", "nan", "f"}, "invalid value 'nan' for -i/--increment"},
+        {{"-i", "1e-300", "f"}, "invalid value '1e-300' for -i/--increment"},  // 0 as a float
+        {{"-i", "1e-46", "f"}, "invalid value '1e-46' for -i/--increment"},
+        {{"-i", "86401", "f"}, "invalid value '86401' for -i/--increment"},
         {{"-i", "", "f"}, "invalid value '' for -i/--increment"},
         {{"-p", "40000", "f"}, "invalid value '40000' for -p/--preset"},
         {{"--seed", "-5", "f"}, "invalid value '-5' for --seed"},

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tavrel {
@@ -160,6 +163,73 @@ TEST_F(BatchRunTest, CsvAndPlotGoToFiles) {
     const std::string trace = read(file);
     EXPECT_TRUE(trace.ends_with("5,0.3,5,1,5,0,0\n")) << trace;
     EXPECT_TRUE(std::filesystem::file_size(png) > 100);
+}
+
+TEST_F(BatchRunTest, TheTimeColumnIsTheElapsedTimeAndDoesNotWrapAtMidnight) {
+    ASSERT_EQ(run({"-n", "25", "-i", "3600", system}), BatchRun::SUCCESS) << errors;
+    EXPECT_TRUE(output.find("\n24,86400,") != std::string::npos) << output;
+    EXPECT_TRUE(lastLine().starts_with("25,90000,")) << lastLine();
+}
+
+TEST_F(BatchRunTest, SettingAFedInputWarnsThatTheFeedReplacesIt) {
+    // Meter.SPEED is fed from Plant's SPEED output (a SIM_SEGMENT turns feedback on).
+    ASSERT_EQ(run({"-n", "1", "-s", "Meter.SPEED=100", system}), BatchRun::SUCCESS) << errors;
+    EXPECT_NE(errors.find("tvrsim: warning: Meter.SPEED is fed from an output of segment Plant"), std::string::npos)
+        << errors;
+    EXPECT_EQ(lastLine(), "1,0.06,1,1,1,0,0");  // the feed won
+    // An input nothing feeds keeps the value, without a word.
+    const std::string alone = directory.writeFile("alone.seg", "SEGMENT Alone\nIN X (0, 16)\nEND Alone\n");
+    ASSERT_EQ(run({"-n", "1", "-s", "Alone.X=4", alone}), BatchRun::SUCCESS) << errors;
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+    EXPECT_EQ(lastLine(), "1,0.06,4");
+}
+
+TEST_F(BatchRunTest, AValueEqualToABoundIsInsideTheRange) {
+    const std::string narrow = directory.writeFile("narrow.seg", "SEGMENT S\nLOCAL X (-0.7, 0.7)\nEND S\n");
+    for (const char* value : {"0.7", "-0.7", "0.69999998"}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(run({"-n", "1", "-s", std::string("S.X=") + value, narrow}), BatchRun::SUCCESS) << errors;
+        EXPECT_EQ(lastLine(), std::string("1,0.06,") + (value[0] == '-' ? "-0.7" : "0.7"));
+    }
+    for (const char* value : {"0.7001", "1e300"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(run({"-s", std::string("S.X=") + value, narrow}), BatchRun::BAD_USAGE);
+        EXPECT_NE(errors.find("is outside the range"), std::string::npos) << errors;
+    }
+}
+
+TEST_F(BatchRunTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    using Call = testing::FailingFileOperations::Call;
+    for (Call call : {Call::OPEN, Call::WRITE, Call::FLUSH, Call::CLOSE, Call::RENAME}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        const std::string csv = directory.writeFile("old.csv", "old trace\n");
+        testing::FailingFileOperations failing(call, ENOSPC);
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const std::vector<std::string> arguments = {"-n", "3", "-o", csv, system};
+        EXPECT_EQ(runBatchTool(arguments, "tvrsim", directory.path().string() + "/", out, err, failing),
+                  BatchRun::FAILED);
+        errors = read(err);
+        read(out);
+        EXPECT_NE(errors.find("tvrsim: cannot write the trace: " + csv + ": "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(std::strerror(ENOSPC)), std::string::npos) << errors;
+        std::FILE* file = std::fopen(csv.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(read(file), "old trace\n");
+    }
+}
+
+TEST_F(BatchRunTest, AFullDeviceBehindALinkIsReportedAndTheLinkStays) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::filesystem::path link = directory.path() / "out";
+    std::filesystem::create_symlink("/dev/full", link);
+    for (const char* option : {"-o", "--plot"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(run({"-n", "3", option, link.string(), system}), BatchRun::FAILED);
+        EXPECT_NE(errors.find(std::strerror(ENOSPC)), std::string::npos) << errors;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    }
 }
 
 TEST_F(BatchRunTest, HelpAndBadOptions) {

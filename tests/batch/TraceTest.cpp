@@ -7,6 +7,7 @@
 #include "batch/CsvTraceWriter.h"
 #include "batch/TraceColumn.h"
 #include "batch/TraceRecorder.h"
+#include "core/OutputFile.h"
 #include "engine/ScaledValue.h"
 #include "tests/run/SystemFixture.h"
 
@@ -59,18 +60,38 @@ TEST(CsvTraceWriterTest, WritesHeaderAndRowsOfDecodedValues) {
     const TraceColumns columns = collectTraceColumns(fixture.system);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    CsvTraceWriter writer(file, columns);
-    writer.writeHeader();
+    OutputFile out;
+    out.attach(file, "trace");
+    CsvTraceWriter writer(out, columns);
+    EXPECT_TRUE(writer.writeHeader());
     for (int32_t step = 1; step <= 2; ++step) {
         fixture.system.step();
-        writer.writeRow(step, fixture.system.time());
+        EXPECT_TRUE(writer.writeRow(step, fixture.system.time()));
     }
-    EXPECT_TRUE(writer.good());
+    EXPECT_TRUE(out.finish()) << out.error();
     EXPECT_EQ(contents(file),
               "step,time,First.SPEED,First.LEVEL,First.LEVEL.out,First.NOTE,Second.SPEED\n"
               "1,0.06,0,0.333008,0,0,12.5\n"
               "2,0.12,0,0.333008,0,0,12.5\n");
     std::fclose(file);
+}
+
+TEST(CsvTraceWriterTest, NumbersAreWrittenExactlyAsPercentPointSixG) {
+    const double values[] = {0.0,     -0.0,         1.0,         -1.5,       0.1,          1.0 / 3.0,    123456.0,
+                             1234567, 999999.5,     9999995.0,   1e-4,       1e-5,         -1.5e-7,      0.333008,
+                             1e100,   -3.4028235e38, 1.17549e-38, 4.9e-324,   86400.06,     2147483647.0, 0.000123456789};
+    const TraceColumns none;
+    OutputFile unused;
+    CsvTraceWriter writer(unused, none);
+    std::string row;
+    for (double x : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "7,%.6g\n", x);
+        writer.formatRow(7, x, row);
+        EXPECT_EQ(row, expected) << x;
+    }
+    writer.formatRow(INT64_MAX, 0.5, row);
+    EXPECT_EQ(row, "9223372036854775807,0.5\n");
 }
 
 TEST(TraceRecorderTest, ThinsOutInsteadOfGrowingPastItsCapacity) {

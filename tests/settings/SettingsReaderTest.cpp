@@ -255,6 +255,21 @@ TEST_F(SettingsReaderTest, ScheduleRatesAboveZeroArePassedOn) {
     EXPECT_FLOAT_EQ(settings.simScheduleRate, 0.1f);
 }
 
+TEST_F(SettingsReaderTest, ARealTooSmallForAFloatIsRefusedInsteadOfBecomingZero) {
+    for (const char* entry : {"SIM_SCHEDULE_RATE = 1e-50;", "SIM_INC_RATE = 1e-50;", "PLOT_DURATION = 1e-300;"}) {
+        SCOPED_TRACE(entry);
+        const Settings before = settings;
+        EXPECT_FALSE(read(entry));
+        EXPECT_EQ(settings.simScheduleRate, before.simScheduleRate);
+        EXPECT_EQ(settings.simIncRate, before.simIncRate);
+        EXPECT_EQ(settings.plotDuration, before.plotDuration);
+    }
+    EXPECT_TRUE(read("SIM_INC_RATE = 1e-30;"));
+    EXPECT_FLOAT_EQ(settings.simIncRate, 1e-30f);
+    EXPECT_TRUE(read("SIM_INC_RATE = 0;"));  // 0 itself stays a value
+    EXPECT_EQ(settings.simIncRate, 0.0f);
+}
+
 TEST_F(SettingsReaderTest, WeightKeysSetTheirPlaceInTheirVector) {
     using Weight = testing::RecordingSettingsListener::Weight;
     struct Case {
