@@ -30,6 +30,7 @@ bool KeyFilePlayer::start(std::string_view fileName) {
     keyIndex_ = 0;
     text_.clear();
     textPos_ = -1;
+    rescan_ = false;
     // A reader is at its end before its first read only when it has no file.
     return !reader_->At_end();
 }
@@ -107,13 +108,19 @@ bool KeyFilePlayer::lookAhead() {
 
 // Reads one item. A looked-at key stays pending for the next take.
 KeyFilePlayer::Step KeyFilePlayer::readItem(bool take) {
-    if (reader_->At_end()) return endOfFile();
+    if (reader_->At_end() && !rescan_) return endOfFile();
     waitCount_ = 0;
-    if (!reader_->Get_token()) return endOfFile();
+    if (!reader_->Get_token(0, advance())) return endOfFile();
 
-    const std::string_view token = reader_->foldedToken();
+    std::string pieceText;
+    bool cut = false;
+    const std::string token = wholeToken(pieceText, cut);
     Step step;
-    if (const std::optional<KeyItemKind> command = findKeyCommand(token)) {
+    if (cut) {
+        itemKind_ = KeyItemKind::Keystring;
+        text_ = pieceText;
+        step = typeText(take);
+    } else if (const std::optional<KeyItemKind> command = findKeyCommand(token)) {
         step = readCommand(*command, take);
     } else if (const std::optional<int> index = findKeyName(token)) {
         itemKind_ = KeyItemKind::Keystroke;
@@ -126,11 +133,51 @@ KeyFilePlayer::Step KeyFilePlayer::readItem(bool take) {
     } else {
         itemKind_ = KeyItemKind::Keystring;
         text_.clear();
-        reader_->Get_string(text_, 0, false);
+        if (rescan_)
+            text_ = pieceText;
+        else
+            reader_->Get_string(text_, 0, false);
         step = typeText(take);
     }
     sendStatus();
     return step;
+}
+
+// Whether the next read moves on, or takes the token the reader already stands on.
+bool KeyFilePlayer::advance() {
+    const bool moveOn = !rescan_;
+    rescan_ = false;
+    return moveOn;
+}
+
+// A line longer than one read is continued by the next read; whether the
+// current token ran into such a split.
+bool KeyFilePlayer::endsAtLineSplit() const {
+    const std::string_view line = reader_->rawLine();
+    return line.size() >= static_cast<std::size_t>(SourceReader::MAX_READ) && line.back() != '\n' &&
+           static_cast<std::size_t>(reader_->tokenStart() + reader_->tokenLength()) >= line.size();
+}
+
+// The folded token, joined with the rest of it when a line split cut it and
+// the whole is a key name or a command: those are never split. Whenever the
+// reader had to look at the next token, it is kept for the next read and the
+// token's text (case kept) is in pieceText. A cut word that is no name is
+// typed piece by piece (cut is set), which types the same characters.
+std::string KeyFilePlayer::wholeToken(std::string& pieceText, bool& cut) {
+    std::string token(reader_->foldedToken());
+    if (!endsAtLineSplit()) return token;
+    reader_->Get_string(pieceText, 0, false);
+    const int64_t line = reader_->lineNumber();
+    if (!reader_->Get_token()) return token;  // the file ends with the token
+    rescan_ = true;
+    if (reader_->lineNumber() != line || reader_->tokenStart() != 0) return token;  // the token was whole
+    std::string joined = token + std::string(reader_->foldedToken());
+    if (!findKeyCommand(joined) && !findKeyName(joined)) {
+        cut = true;
+        return token;
+    }
+    rescan_ = false;
+    return joined;
 }
 
 KeyFilePlayer::Step KeyFilePlayer::readCommand(KeyItemKind command, bool take) {
@@ -152,7 +199,7 @@ KeyFilePlayer::Step KeyFilePlayer::readCommand(KeyItemKind command, bool take) {
         case KeyItemKind::Repeat:
             repeatCount_ = readInteger();
             text_.clear();
-            reader_->Get_string(text_);
+            reader_->Get_string(text_, 0, advance());
             return typeText(take);
         default:  // loop
             return {Outcome::NoKey};
@@ -184,7 +231,7 @@ KeyFilePlayer::Step KeyFilePlayer::endOfFile() {
 // A missing or non-numeric argument reads as 0.
 int16_t KeyFilePlayer::readInteger() {
     int16_t value = 0;
-    reader_->Get_int(value);
+    reader_->Get_int(value, 0, 0, advance());
     return value;
 }
 

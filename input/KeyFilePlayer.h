@@ -56,6 +56,9 @@ private:
     std::optional<KeyCode> nextKeyTaken();
     bool lookAhead();
     Step readItem(bool take);
+    std::string wholeToken(std::string& pieceText, bool& cut);
+    bool endsAtLineSplit() const;
+    bool advance();
     Step readCommand(KeyItemKind command, bool take);
     Step typeText(bool take);
     Step endOfFile();
@@ -77,6 +80,7 @@ private:
     int textPos_ = -1;         // next pending character of text_, or -1
     int16_t checkDelay_ = 0;   // seconds
     int16_t keyDelay_ = 0;     // seconds
+    bool rescan_ = false;      // the reader stands on a token looked at but not used
 };
 
 }  // namespace tavrel

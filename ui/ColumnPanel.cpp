@@ -126,6 +126,7 @@ MenuChoice ColumnPanel::chooseRow(bool saveUnder, bool filled) {
     const ColorScheme& scheme = windows_.graphics().colorScheme();
     const int textColor = rows->textColor();
     const int fillColor = rows->fillColor();
+    const int16_t background = rows->background();
     rows->setTextStyle(scheme.MENU_TEXT_COLOR, TEXT_HORIZONTAL, font_, fontSize_);
     rows->setFill(FILL_SOLID, scheme.MENU_COLOR);
     rows->setHighlight(-1, scheme.HIGHLIGHT_TEXT_COLOR, scheme.HIGHLIGHT_COLOR);
@@ -136,10 +137,12 @@ MenuChoice ColumnPanel::chooseRow(bool saveUnder, bool filled) {
     rows->setAllLines(false);
     rows->setTextStyle(textColor, TEXT_HORIZONTAL, font_, fontSize_);
     rows->setFill(FILL_SOLID, fillColor);
+    rows->setBackground(background);  // the menu's filled frame changed it
     if (!saveUnder) {
+        // The menu's frame covered the edge of the next column: draw them all again.
         const int top = rows->topIndex();
-        rows->layout(false, false);
-        rows->scrollTo(top);
+        drawColumns(drawScrolling_);
+        forShown([top](Menu& m) { m.scrollTo(top); });
     }
     return choice;
 }

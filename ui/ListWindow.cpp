@@ -55,9 +55,9 @@ void ListWindow::setFooter(std::string_view text) {
 
 void ListWindow::setFooterText(std::string_view text) {
     const float y = lineHeight_ / 2;
-    if (!footer_.empty()) drawStyledText(textX_, y, footer_, background(), direction(), font(), charSize());
+    if (!footer_.empty()) drawStyledText(textX_, y, fitted(footer_), background(), direction(), font(), charSize());
     footer_ = std::string(text);
-    drawText(textX_, y, footer_);
+    drawText(textX_, y, fitted(footer_));
 }
 
 void ListWindow::setHighlight(int index, int textColor, int barColor) {
@@ -81,8 +81,8 @@ void ListWindow::layout(bool framed, bool filled) {
 
     clear(false);
     if (framed) drawFrame(filled);
-    if (!title_.empty()) drawText(textX_, firstLineY_ + lineHeight_, title_);
-    if (!footer_.empty()) drawText(textX_, lineHeight_ / 2, footer_);
+    if (!title_.empty()) drawText(textX_, firstLineY_ + lineHeight_, fitted(title_));
+    if (!footer_.empty()) drawText(textX_, lineHeight_ / 2, fitted(footer_));
 
     capacity_ = 0;
     if (lineHeight_ > 0) {
@@ -111,15 +111,23 @@ void ListWindow::drawLine(int index, int textColor, int barColor) {
     if (index < topIndex_ || index >= endIndex_) return;
     activate();
     Graphics& g = graphics();
-    const int base = toPixelY(lineBaseY(index - topIndex_));
-    const int height = truncToInt16(lineHeight_ * scaleY());
+    const int row = index - topIndex_;
+    const int base = toPixelY(lineBaseY(row));
+    // From 2 pixels below the base up to just below the base of the line
+    // above: the descenders of that line stay.
+    const int top = toPixelY(lineBaseY(row - 1)) + 1;
     g.setFillStyle(FILL_SOLID, barColor);
-    g.drawBar(listLeft_ / 2, base + 2, listRight_ + listLeft_ / 2, base - height, 0, false);
+    g.drawBar(listLeft_ / 2, base + 2, listRight_ + listLeft_ / 2, top, 0, false);
     drawLineText(index, textColor);
 }
 
 void ListWindow::drawLineText(int index, int color) {
-    drawStyledText(textX_, lineBaseY(index - topIndex_), lines_[index], color, direction(), font(), charSize());
+    drawStyledText(textX_, lineBaseY(index - topIndex_), fitted(lines_[index]), color, direction(), font(), charSize());
+}
+
+std::string_view ListWindow::fitted(std::string_view text) {
+    if (direction() != TEXT_HORIZONTAL || listRight_ <= listLeft_) return text;  // not laid out yet
+    return fittingText(text, listRight_ + listLeft_ / 2 - listLeft_);
 }
 
 void ListWindow::postLine(std::string_view text) {
@@ -160,12 +168,12 @@ bool ListWindow::pageDown() {
 }
 
 bool ListWindow::scrollUp(int count) {
-    const int top = std::max(0, topIndex_ - std::max(0, count));
+    const int top = static_cast<int>(std::max<int64_t>(0, int64_t{topIndex_} - std::max(0, count)));
     return showRange(top, std::min(top + visible_, lines_.count()));
 }
 
 bool ListWindow::scrollDown(int count) {
-    const int end = std::min(endIndex_ + std::max(0, count), lines_.count());
+    const int end = static_cast<int>(std::min<int64_t>(int64_t{endIndex_} + std::max(0, count), lines_.count()));
     return showRange(std::max(0, end - visible_), end);
 }
 

@@ -91,6 +91,9 @@ private:
     bool showRange(int top, int end);
     void showFromTop();
     void drawLineText(int index, int color);
+    // The text cut to the room between the list's left edge and the end of
+    // a highlight bar, inside the frame.
+    std::string_view fitted(std::string_view text);
 
     StringList lines_;
     int visible_ = 0;

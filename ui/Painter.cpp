@@ -8,6 +8,7 @@
 
 #include "ui/Framebuffer.h"
 #include "ui/Image.h"
+#include "ui/PixelMath.h"
 
 namespace tavrel {
 namespace {
@@ -32,10 +33,12 @@ constexpr std::array<Pattern, 12> FILL_PATTERNS = {{
 
 constexpr std::array<uint16_t, 4> LINE_PATTERNS = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
-// i * d / n rounded to nearest, halves away from zero; n > 0.
+// i * d / n rounded to nearest, halves away from zero; n > 0, 0 <= i <= n.
+// Coordinates span up to 2^33, so the product is taken in 128 bits.
 int64_t roundedRatio(int64_t i, int64_t d, int64_t n) {
-    int64_t a = i * d;
-    return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
+    const __int128 a = static_cast<__int128>(i) * d;
+    const __int128 twiceN = static_cast<__int128>(2) * n;
+    return static_cast<int64_t>(a >= 0 ? (2 * a + n) / twiceN : -((-2 * a + n) / twiceN));
 }
 
 }  // namespace
@@ -52,26 +55,31 @@ void Painter::setState(const PainterState& state) {
 }
 
 Painter::Clip Painter::clipRect() const {
-    if (state_.viewport.clip)
-        return {state_.viewport.left, state_.viewport.top, state_.viewport.right, state_.viewport.bottom};
-    return {0, 0, maxX(), maxY()};
+    if (!state_.viewport.clip) return {0, 0, maxX(), maxY()};
+    return visibleViewport();
 }
 
-int64_t Painter::screenX(int x) const { return int64_t{x} + state_.viewport.left; }
-int64_t Painter::screenY(int y) const { return int64_t{y} + state_.viewport.top; }
+// The viewport cut to the screen; empty (left > right or top > bottom) when
+// it lies wholly off the screen.
+Painter::Clip Painter::visibleViewport() const {
+    const ViewportSettings& v = state_.viewport;
+    return {std::max(v.left, 0), std::max(v.top, 0), std::min(v.right, maxX()), std::min(v.bottom, maxY())};
+}
+
+int64_t Painter::screenX(int64_t x) const { return x + state_.viewport.left; }
+int64_t Painter::screenY(int64_t y) const { return y + state_.viewport.top; }
 
 void Painter::setViewport(int left, int top, int right, int bottom, bool clip) {
-    right = std::min(right, maxX());
-    bottom = std::min(bottom, maxY());
-    if (left < 0 || top < 0 || left > right || top > bottom) return;
+    if (left > right || top > bottom) return;
     state_.viewport = {left, top, right, bottom, clip};
     state_.position = {0, 0};
 }
 
 void Painter::clearViewport() {
-    const ViewportSettings& v = state_.viewport;
-    for (int y = v.top; y <= v.bottom; ++y)
-        std::memset(target_.row(y) + v.left, state_.backgroundColor, static_cast<std::size_t>(v.right - v.left + 1));
+    const Clip visible = visibleViewport();
+    for (int y = visible.top; y <= visible.bottom && visible.left <= visible.right; ++y)
+        std::memset(target_.row(y) + visible.left, state_.backgroundColor,
+                    static_cast<std::size_t>(visible.right - visible.left + 1));
     target_.markChanged();
     state_.position = {0, 0};
 }
@@ -147,21 +155,26 @@ void Painter::rasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_
     }
 }
 
-void Painter::styledLine(int x1, int y1, int x2, int y2) {
+void Painter::styledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     rasterLine(screenX(x1), screenY(y1), screenX(x2), screenY(y2), state_.line.pattern,
                state_.line.thickness == THICKNESS_THICK, state_.color);
 }
 
 void Painter::moveTo(int x, int y) { state_.position = {x, y}; }
 
-void Painter::moveRel(int dx, int dy) { moveTo(state_.position.x + dx, state_.position.y + dy); }
+// Relative moves stop at the ends of the int range instead of wrapping.
+void Painter::moveRel(int dx, int dy) {
+    moveTo(clampToInt(int64_t{state_.position.x} + dx), clampToInt(int64_t{state_.position.y} + dy));
+}
 
 void Painter::lineTo(int x, int y) {
     line(state_.position.x, state_.position.y, x, y);
     state_.position = {x, y};
 }
 
-void Painter::lineRel(int dx, int dy) { lineTo(state_.position.x + dx, state_.position.y + dy); }
+void Painter::lineRel(int dx, int dy) {
+    lineTo(clampToInt(int64_t{state_.position.x} + dx), clampToInt(int64_t{state_.position.y} + dy));
+}
 
 void Painter::line(int x1, int y1, int x2, int y2) {
     styledLine(x1, y1, x2, y2);
@@ -212,13 +225,15 @@ void Painter::bar3d(int left, int top, int right, int bottom, int depth, bool wi
     bar(left, top, right, bottom);
     rectangle(left, top, right, bottom);
     if (depth == 0) return;
+    const int64_t backLeft = int64_t{left} + depth, backRight = int64_t{right} + depth;
+    const int64_t backTop = int64_t{top} - depth, backBottom = int64_t{bottom} - depth;
     if (withTop) {
-        styledLine(left, top, left + depth, top - depth);
-        styledLine(left + depth, top - depth, right + depth, top - depth);
-        styledLine(right, top, right + depth, top - depth);
+        styledLine(left, top, backLeft, backTop);
+        styledLine(backLeft, backTop, backRight, backTop);
+        styledLine(right, top, backRight, backTop);
     }
-    styledLine(right + depth, top - depth, right + depth, bottom - depth);
-    styledLine(right + depth, bottom - depth, right, bottom);
+    styledLine(backRight, backTop, backRight, backBottom);
+    styledLine(backRight, backBottom, right, bottom);
     target_.markChanged();
 }
 
@@ -272,9 +287,10 @@ int Painter::getPixel(int x, int y) const {
 }
 
 uint16_t Painter::imageSize(int left, int top, int right, int bottom) {
-    int64_t width = std::llabs(int64_t{right} - left) + 1;
-    int64_t height = std::llabs(int64_t{bottom} - top) + 1;
-    int64_t bytes = 6 + 4 * ((width + 7) / 8) * height;
+    const int64_t width = std::llabs(int64_t{right} - left) + 1;
+    const int64_t height = std::llabs(int64_t{bottom} - top) + 1;
+    if (width > IMAGE_TOO_LARGE * 8 || height > IMAGE_TOO_LARGE) return IMAGE_TOO_LARGE;  // the product would overflow
+    const int64_t bytes = 6 + 4 * ((width + 7) / 8) * height;
     return bytes >= IMAGE_TOO_LARGE ? IMAGE_TOO_LARGE : static_cast<uint16_t>(bytes);
 }
 

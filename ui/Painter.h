@@ -128,11 +128,13 @@ public:
     const PainterState& state() const { return state_; }
     void setState(const PainterState& state);
 
-    // Viewport: right and bottom are cut to the screen; a rectangle that
-    // starts off the screen or is empty is ignored.
+    // Viewport in screen pixels. It may reach past the screen on any side:
+    // its origin stays where it is given and drawing is cut to the part on
+    // the screen. An empty rectangle (left > right or top > bottom) is ignored.
     void setViewport(int left, int top, int right, int bottom, bool clip);
     const ViewportSettings& viewport() const { return state_.viewport; }
-    // Fills the viewport with the background colour and moves to (0, 0).
+    // Fills the viewport's part on the screen with the background colour and
+    // moves to (0, 0).
     void clearViewport();
     void clearScreen();
 
@@ -213,14 +215,15 @@ private:
         int left, top, right, bottom;  // screen pixels, inclusive
     };
     Clip clipRect() const;
-    int64_t screenX(int x) const;
-    int64_t screenY(int y) const;
+    Clip visibleViewport() const;
+    int64_t screenX(int64_t x) const;
+    int64_t screenY(int64_t y) const;
 
     // Helpers in screen pixels, all clipped; they leave markChanged to the caller.
     void plot(int64_t sx, int64_t sy, int color);
     void plotWide(int64_t sx, int64_t sy, int color, bool acrossX, bool acrossY);
     void rasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, bool thick, int color);
-    void styledLine(int x1, int y1, int x2, int y2);  // viewport pixels, colour and line style
+    void styledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2);  // viewport pixels, colour and line style
     bool fillBit(int64_t sx, int64_t sy) const;
     void fillSpan(int64_t sy, int64_t sx1, int64_t sx2);
     void curveOutline(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius);

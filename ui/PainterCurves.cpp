@@ -134,8 +134,7 @@ void Painter::curveFill(int x, int y, int startAngle, int endAngle, int xRadius,
 void Painter::radius(int x, int y, int angle, int xRadius, int yRadius) {
     double radians = angle * std::numbers::pi / 180.0;
     int a = clampRadius(xRadius), b = clampRadius(yRadius);
-    styledLine(x, y, x + static_cast<int>(std::lround(a * std::cos(radians))),
-               y - static_cast<int>(std::lround(b * std::sin(radians))));
+    styledLine(x, y, int64_t{x} + std::lround(a * std::cos(radians)), int64_t{y} - std::lround(b * std::sin(radians)));
 }
 
 void Painter::circle(int x, int y, int radius) { ellipse(x, y, 0, 360, radius, radius); }

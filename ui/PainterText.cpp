@@ -5,6 +5,7 @@
 #include "ui/FontSet.h"
 #include "ui/Framebuffer.h"
 #include "ui/Painter.h"
+#include "ui/PixelMath.h"
 
 namespace tavrel {
 namespace {
@@ -37,15 +38,16 @@ double Painter::strokeScale() const {
 }
 
 int Painter::textWidth(std::string_view text) const {
-    if (!isStroke(state_.text.font)) return static_cast<int>(text.size()) * BitmapFont::SIZE * state_.text.charSize;
+    if (!isStroke(state_.text.font))
+        return clampToInt(static_cast<int64_t>(text.size()) * BitmapFont::SIZE * state_.text.charSize);
     const StrokeFont* font = fonts_ ? fonts_->stroke(state_.text.font) : nullptr;
     if (font == nullptr) return 0;
-    int units = 0;
+    int64_t units = 0;
     for (char c : text) {
         const StrokeFont::Glyph& glyph = font->glyph(static_cast<uint8_t>(c));
         units += glyph.right - glyph.left;
     }
-    return static_cast<int>(std::lround(units * strokeScale() * FontSet::widthRatio(state_.text.font)));
+    return clampToInt(std::llround(static_cast<double>(units) * strokeScale() * FontSet::widthRatio(state_.text.font)));
 }
 
 int Painter::textHeight(std::string_view) const {
@@ -57,7 +59,7 @@ int Painter::textHeight(std::string_view) const {
 void Painter::outText(std::string_view text) {
     outTextXY(state_.position.x, state_.position.y, text);
     if (state_.text.direction == TEXT_HORIZONTAL && state_.text.horizontal == JUSTIFY_LEFT)
-        state_.position.x += textWidth(text);
+        state_.position.x = clampToInt(int64_t{state_.position.x} + textWidth(text));
 }
 
 void Painter::outTextXY(int x, int y, std::string_view text) {

@@ -13,6 +13,11 @@ inline int16_t truncToInt16(float value) {
     return static_cast<int16_t>(value);
 }
 
+// Clamps a sum or difference computed wide into the range of int.
+inline int clampToInt(int64_t value) {
+    return static_cast<int>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
 inline int16_t clampToInt16(int32_t value) {
     return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
 }

@@ -92,6 +92,19 @@ double TextWindow::readReal(std::string_view text, float x, float y) {
     return parseTypedReal(prompt(text, x, y, NUMBER_INPUT_LIMIT));
 }
 
+std::string_view TextWindow::fittingText(std::string_view text, int pixels) {
+    applyTextStyle();
+    Graphics& g = graphics();
+    if (g.textWidth(text) <= pixels) return text;
+    // Widths grow with the length: find the longest length that fits.
+    std::size_t fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        (g.textWidth(text.substr(0, middle)) <= pixels ? fits : tooLong) = middle;
+    }
+    return text.substr(0, fits);
+}
+
 float TextWindow::textWidthWorld(std::string_view text) {
     applyTextStyle();
     return scaleX() == 0 ? 0 : static_cast<float>(graphics().textWidth(text)) / scaleX();

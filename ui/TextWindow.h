@@ -35,6 +35,9 @@ public:
     int16_t readInt(std::string_view text, float x, float y);
     double readReal(std::string_view text, float x, float y);
 
+    // The longest beginning of the text at most pixels wide in the window's style.
+    std::string_view fittingText(std::string_view text, int pixels);
+
     // Extent of the text in the window's style, in world units.
     float textWidthWorld(std::string_view text);
     float textHeightWorld(std::string_view text);

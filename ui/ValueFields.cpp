@@ -7,16 +7,24 @@ namespace tavrel {
 
 namespace {
 
-std::string intText(int32_t value) {
+// A value that cannot be shown in its field is marked by stars, never cut
+// into a different number.
+std::string markedTooWide(int width) { return std::string(static_cast<std::size_t>(std::max(width, 0)), '*'); }
+
+std::string intText(int32_t value, int width) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
+    return length <= width ? std::string(buffer) : markedTooWide(width);
 }
 
+// %g with width significant digits, or as many fewer as it takes to fit.
 std::string realText(double value, int width) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", std::clamp(width, 1, 17), value);
-    return buffer;
+    for (int precision = std::clamp(width, 1, 17); precision >= 1; --precision) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (length <= width) return buffer;
+    }
+    return markedTooWide(width);
 }
 
 // The field as a value of its own: the text cut or filled to width.
@@ -35,7 +43,7 @@ void formatTextField(std::string_view value, std::string& text, std::size_t fiel
 }
 
 void formatIntField(int32_t value, std::string& text, std::size_t field, int width, char fill) {
-    formatTextField(intText(value), text, field, width, fill);
+    formatTextField(intText(value, width), text, field, width, fill);
 }
 
 void formatRealField(double value, std::string& text, std::size_t field, int width, char fill) {
@@ -43,11 +51,11 @@ void formatRealField(double value, std::string& text, std::size_t field, int wid
 }
 
 void appendIntField(int32_t value, std::string& text, int width) {
-    text += fieldText(intText(value), width, ' ');
+    text += fieldText(intText(value, width), width, ' ');
 }
 
 void appendRealField(double value, std::string& text, int width) {
-    text += fieldText(realText(value, width), width - 1, ' ');
+    text += fieldText(realText(value, width - 1), width - 1, ' ');
 }
 
 std::string& toUpperText(std::string& text) {

@@ -75,7 +75,9 @@ public:
     float worldTop() const { return worldTop_; }
     int16_t frameColor() const { return frameColor_; }
     int16_t fillColor() const { return fillColor_; }
+    // The colour the window's lines are drawn on; a filled frame sets it.
     int16_t background() const { return background_; }
+    void setBackground(int16_t color) { background_ = color; }
     void setLinePattern(uint16_t pattern) { linePattern_ = pattern; }
 
 protected:
@@ -83,7 +85,6 @@ protected:
     virtual void onPlaced() {}
     WindowSystem& windows() { return windows_; }
     Graphics& graphics();
-    void setBackground(int16_t color) { background_ = color; }
 
 private:
     void computeScales();

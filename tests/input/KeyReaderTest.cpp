@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <random>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/Clock.h"
 #include "core/KeyCodes.h"
+#include "language/SourceReader.h"
 #include "FakeKeyboard.h"
 #include "tests/support/TempDirectory.h"
 
@@ -307,6 +309,35 @@ TEST_F(KeyReaderTest, ANewKeyFileStartsAfresh) {
     play("b");
     EXPECT_EQ(reader.getKey(), 'b');  // no pause left over
     EXPECT_EQ(keyboard.blockedReads, 3);
+}
+
+TEST_F(KeyReaderTest, AWordCutByTheLineSplitIsReadWhole) {
+    struct Case {
+        const char* before;  // the end of the first read
+        const char* after;   // what continues the same file line
+        std::vector<KeyCode> typed;
+    };
+    const Case cases[] = {
+        {"%cTr", "Lf10 a", {KEY_CTRL_F1 + 9, 'a'}},
+        {"%F", "10", {KEY_F1 + 9}},
+        {"%WA", "IT 2 %F1", {KEY_F1}},                  // a command: nothing typed but F1
+        {"%REP", "EAT 1 ab", {'a', 'b', 'a', 'b'}},
+        {"%F1", " %F2", {KEY_F1, KEY_F1 + 1}},           // cut exactly between two names
+        {"%F1", "X", {'%', 'F', '1', 'X'}},              // no name: typed as the text it is
+        {"Hel", "lo", {'H', 'e', 'l', 'l', 'o'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + "|" + c.after);
+        const std::string padding(SourceReader::MAX_READ - std::strlen(c.before), ' ');
+        play(padding + c.before + c.after + "\n");
+        std::vector<KeyCode> typed;
+        for (int guard = 0; guard < 20; ++guard) {
+            const KeyCode key = reader.getKey();
+            if (reader.keyFileEnded()) break;
+            typed.push_back(key);
+        }
+        EXPECT_EQ(typed, c.typed);
+    }
 }
 
 TEST_F(KeyReaderTest, AKeyFileThatCannotBeOpenedLeavesTheKeyboard) {

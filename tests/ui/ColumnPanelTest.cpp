@@ -93,5 +93,18 @@ TEST_F(ColumnPanelTest, ChoosingARowScrollsEveryShownColumnAlong) {
     EXPECT_EQ(panel.column(1)->textColor(), 15);
 }
 
+TEST_F(ColumnPanelTest, ChoosingARowWithoutSavingRedrawsTheNumbersOnTheirOwnBackground) {
+    fill(2, 5);
+    panel.place(1, 60, 99, 20);
+    panel.drawColumns(true);
+    const auto before = pixels();
+    keys.add({KEY_DOWN, KEY_UP, KEY_ENTER});
+    EXPECT_EQ(panel.chooseRow(false, true).index, 0);
+    const Menu& rows = *panel.column(1);
+    const int menuColor = graphics.colorScheme().MENU_COLOR;
+    EXPECT_EQ(count(menuColor, rows.left(), rows.top(), rows.right(), rows.bottom()), 0);
+    EXPECT_TRUE(pixels() == before);
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -176,6 +177,12 @@ TEST_F(InputTextTest, SilentKeysTakeNoRoomAndBackspaceOnNothingIsStored) {
     keys.add({8, 'x', 200, 8, 'y', 13});
     EXPECT_EQ(graphics.inputText(20, 20, 10, 14, 0), "\bxy");
     expectScreenShows("xy");
+}
+
+TEST_F(InputTextTest, TypingAtTheEndOfTheIntRangeDrawsNothingAndKeepsTheText) {
+    keys.add({'a', 'b', 8, 'c', 13});
+    EXPECT_EQ(graphics.inputText(INT_MAX - 10, 20, 10, 14, 0), "ac");
+    EXPECT_EQ(testing::countColor(screen, 14, 0, 0, 639, 479), 0);
 }
 
 TEST_F(InputTextTest, InputEndsAtTheLimit) {

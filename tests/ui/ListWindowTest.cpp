@@ -1,5 +1,6 @@
 #include "ui/ListWindow.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ TEST_F(ListWindowTest, ScrollsByPagesWithOneLineOfOverlap) {
     EXPECT_EQ(window.topIndex(), 17);
     EXPECT_EQ(window.endIndex(), 27);
     EXPECT_FALSE(window.scrollDown(-4));
+    EXPECT_TRUE(window.scrollDown(INT_MAX));
+    EXPECT_EQ(window.endIndex(), 30);
+    EXPECT_TRUE(window.scrollUp(INT_MAX));
+    EXPECT_EQ(window.topIndex(), 0);
+    EXPECT_FALSE(window.scrollUp(INT_MIN));
 }
 
 TEST_F(ListWindowTest, DrawsTheHighlightedLineOnItsBarAndScrollsItAwayCleanly) {
@@ -85,11 +91,49 @@ TEST_F(ListWindowTest, DrawsTheHighlightedLineOnItsBarAndScrollsItAwayCleanly) {
     const int base = top + window.toPixelY(window.lineBaseY(2));
     EXPECT_GT(count(2, left + 6, base - 11, window.right() - 6, base + 2), 0);
     EXPECT_GT(count(4, left + 12, base - 8, window.right() - 12, base), 8);
-    EXPECT_EQ(count(2, left, top, window.right(), base - 13), 0);
+    const int baseAbove = top + window.toPixelY(window.lineBaseY(1));
+    EXPECT_EQ(count(2, left, top, window.right(), baseAbove), 0);  // the line above keeps its bottom row
 
     window.pageDown();  // line 2 leaves the window, margins included
     EXPECT_EQ(count(2, left, top, window.right(), window.bottom()), 0);
     EXPECT_EQ(count(4, left, top, window.right(), window.bottom()), 0);
+}
+
+TEST_F(ListWindowTest, TheHighlightBarLeavesTheDescendersOfTheLineAbove) {
+    lines.assign(12, "gjpqy gjpqy");
+    window.setLines(std::span<const std::string>(lines));
+    window.layout(true, true);
+    const int top = window.top();
+    const int aboveBase = top + window.toPixelY(window.lineBaseY(3));
+    auto lineAbove = [&] {
+        std::vector<uint8_t> rows;
+        for (int y = aboveBase - 8; y <= aboveBase; ++y)
+            for (int x = window.left(); x <= window.right(); ++x) rows.push_back(screen.pixel(x, y));
+        return rows;
+    };
+    const auto before = lineAbove();
+    ASSERT_GT(count(window.textColor(), window.left(), aboveBase, window.right(), aboveBase), 0);  // descenders
+    window.setHighlight(4, 4, 2);
+    window.drawLine(4, 4, 2);
+    EXPECT_TRUE(lineAbove() == before);
+}
+
+TEST_F(ListWindowTest, LinesTitleAndFooterTooLongAreCutInsideTheFrame) {
+    lines = {std::string(200, 'W'), "short"};
+    window.setLines(std::span<const std::string>(lines));
+    window.setTitle(std::string(120, 'T'));
+    window.setFooter(std::string(120, 'F'));
+    window.setTextStyle(14, TEXT_HORIZONTAL, FONT_BITMAP, 1);
+    window.setFrame(LINE_SOLID, 1, 15);
+    window.layout(true, true);
+    const int left = window.left(), right = window.left() + window.width();
+    const int top = window.top(), bottom = window.top() + window.height();
+    EXPECT_EQ(count(15, right, top, right, bottom), bottom - top + 1);  // the frame line is whole
+    EXPECT_EQ(count(14, right - 1, top, right, bottom), 0);           // no text reaches it
+    EXPECT_GT(count(14, left, top, right, bottom), 0);
+    window.setHighlight(0, 4, 2);
+    window.drawLine(0, 4, 2);
+    EXPECT_EQ(count(15, right, top, right, bottom), bottom - top + 1);
 }
 
 TEST_F(ListWindowTest, PostedLinesScrollIntoViewOnceTheWindowIsFull) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ui/Framebuffer.h"
@@ -116,16 +117,50 @@ TEST(PainterLineTest, LineToAndLineRelDrawFromAndMoveTheCurrentPosition) {
     EXPECT_EQ(rowPicture(screen, 10, 9, 16), ".#.####.");
 }
 
-TEST(PainterLineTest, SetViewportRejectsRectanglesStartingOffScreenAndCutsTheRest) {
+TEST(PainterLineTest, AViewportPastTheScreenKeepsItsOriginAndClipsToTheScreen) {
+    struct Case {
+        int left, top, right, bottom;
+        int cleared;  // pixels clearViewport paints
+        int firstX;   // the screen column where row 5 of the viewport starts
+    };
+    const Case cases[] = {
+        {-10, -3, 20, 9, 21 * 10, 0},      // above and left of the screen
+        {600, 470, 700, 500, 40 * 10, 600}, // below and right
+        {-50, 100, -1, 120, 0, -1},        // wholly left of the screen: nothing to draw on
+        {700, 100, 800, 120, 0, -1},       // wholly right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+        Framebuffer screen;
+        Painter painter(screen);
+        painter.setViewport(0, 0, 639, 479, true);
+        painter.setViewport(c.left, c.top, c.right, c.bottom, true);
+        EXPECT_EQ(painter.viewport().left, c.left);
+        EXPECT_EQ(painter.viewport().top, c.top);
+        painter.setBackgroundColor(4);
+        painter.clearViewport();
+        EXPECT_EQ(testing::countColor(screen, 4, 0, 0, 639, 479), c.cleared);
+        painter.line(-1000, 5, 100000, 5);  // row 5 of the viewport, cut at its sides
+        const int row = c.top + 5;
+        if (c.firstX < 0 || row < 0 || row > 479) {
+            EXPECT_EQ(testing::countColor(screen, 15, 0, 0, 639, 479), 0);
+            continue;
+        }
+        const int lastX = std::min(c.right, 639);
+        EXPECT_EQ(testing::countColor(screen, 15, 0, row, 639, row), lastX - c.firstX + 1);
+        EXPECT_EQ(screen.pixel(c.firstX, row), 15);
+    }
+}
+
+TEST(PainterLineTest, AnEmptyViewportIsIgnored) {
     Framebuffer screen;
     Painter painter(screen);
-    painter.setViewport(-1, 0, 10, 10, true);
+    painter.setViewport(10, 10, 100, 100, true);
     painter.setViewport(20, 10, 10, 30, true);
-    EXPECT_EQ(painter.viewport().left, 0);
-    EXPECT_EQ(painter.viewport().right, 639);
-    painter.setViewport(600, 400, 9999, 9999, true);
-    EXPECT_EQ(painter.viewport().right, 639);
-    EXPECT_EQ(painter.viewport().bottom, 479);
+    painter.setViewport(20, 30, 40, 10, true);
+    EXPECT_EQ(painter.viewport().left, 10);
+    EXPECT_EQ(painter.viewport().right, 100);
+    EXPECT_EQ(painter.viewport().bottom, 100);
 }
 
 TEST(PainterLineTest, ClearViewportFillsOnlyTheViewportWithTheBackground) {

@@ -88,7 +88,7 @@ private:
 
     MenuChoice pullDownMenu() {
         static constexpr std::string_view ITEMS[] = {
-            "-- Files ------------------------", "O: Open segment file",  "C: Open system configuration",
+            "-- Files ------------------", "O: Open segment file",  "C: Open system configuration",
             "R: Reload all segments",           "K: Choose a key file",  "W: Write segment report",
             "P: Print screen",                  " ",                     "Q: Quit",
         };
@@ -145,7 +145,7 @@ private:
     }
 
     void numberPrompt() {
-        openBox(promptBox_, {28, 66, 67, 71}, true);
+        openBox(promptBox_, {20, 66, 80, 71}, true);  // room for the prompt and 20 digits
         const int generations = promptBox_.readInt("Number of generations: ", 3, 25);
         promptBox_.restoreUnder();
         std::string line = "Generations          [     ]";
@@ -202,7 +202,7 @@ private:
     TextWindow menuBar_{windows_, {0, 96, 100, 100}, true, true};
     TextWindow functionKeys_{windows_, {0, 0, 100, 3}, true, true};
     TextWindow title_{windows_, {10, 20, 90, 80}, true, false};
-    TextWindow promptBox_{windows_, {28, 66, 67, 71}, true, false};
+    TextWindow promptBox_{windows_, {20, 66, 80, 71}, true, false};
     TextWindow header_{windows_, {0, 92, 60, 96}, true, false};
     Menu pullDown_{windows_, {0, 47, 41, 96}, true, true};
     Menu subMenu_{windows_, {2, 8, 50, 48}, true, false};
