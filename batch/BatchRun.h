@@ -42,6 +42,7 @@ private:
     Segment* findSegment(const ConfiguredSystem& system, const std::string& name) const;
     bool openTrace(OutputFile& csv) const;
     int runSteps(ConfiguredSystem& system);
+    int runExchange(ConfiguredSystem& system, const ExchangeRequest& request);
     std::string plotTitle(double increment) const;
     void error(const std::string& message) const;
 
