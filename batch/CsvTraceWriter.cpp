@@ -1,29 +1,10 @@
 #include "batch/CsvTraceWriter.h"
 
-#include <charconv>
-
+#include "batch/NumberText.h"
 #include "core/OutputFile.h"
 #include "engine/ScaledValue.h"
 
 namespace tavrel {
-
-namespace {
-
-// to_chars in the general format with a precision is printf's %.6g, byte for
-// byte, without the cost of parsing a format.
-void appendNumber(std::string& text, double value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    text.append(digits, result.ptr);
-}
-
-void appendInteger(std::string& text, int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
-}
-
-}  // namespace
 
 CsvTraceWriter::CsvTraceWriter(OutputFile& out, const TraceColumns& columns) : out_(out), columns_(columns) {}
 
@@ -46,10 +27,10 @@ void CsvTraceWriter::formatRow(int64_t step, double time, std::string& row) cons
     row.clear();
     appendInteger(row, step);
     row += ',';
-    appendNumber(row, time);
+    appendG6(row, time);
     for (const TraceColumn& column : columns_) {
         row += ',';
-        appendNumber(row, static_cast<double>(column.value->decode(column.value->current())));
+        appendG6(row, column.value->decode(column.value->current()));
     }
     row += '\n';
 }
