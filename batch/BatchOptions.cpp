@@ -10,7 +10,7 @@ namespace tavrel {
 
 namespace {
 
-enum class OptionId { STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP };
+enum class OptionId { STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, ADAPT, BEST_OUT };
 
 struct OptionSpec {
     OptionId id;
@@ -25,6 +25,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::PRESET, 'p', "preset", true},     {OptionId::SET, 's', "set", true},
     {OptionId::CSV, 'o', "csv", true},           {OptionId::PLOT, 0, "plot", true},
     {OptionId::CHECK, 0, "check", false},        {OptionId::HELP, 'h', "help", false},
+    {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
 };
 
 const OptionSpec* findShort(char name) {
@@ -125,6 +126,14 @@ bool applyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
         case OptionId::HELP:
             options.helpRequested = true;
             break;
+        case OptionId::ADAPT:
+            ok = toInteger(value, 1, std::numeric_limits<int16_t>::max(), integer);
+            if (ok) options.adaptIterations = static_cast<int32_t>(integer);
+            break;
+        case OptionId::BEST_OUT:
+            ok = !value.empty();
+            if (ok) options.bestOut = value;
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -198,8 +207,14 @@ std::string batchUsage(std::string_view programName) {
            "                         settings' SIM_SCHEDULE_RATE, 0.06 unless changed)\n"
            "  -c, --config FILE      settings file (default: tvr.cfg in the current\n"
            "                         directory, then in the program's directory)\n"
-           "      --seed N           seed of the random generator; a batch run draws no\n"
-           "                         random numbers, so every run repeats anyway\n"
+           "      --seed N           seed of the random generator (adapt mode; a trace\n"
+           "                         draws no random numbers)\n"
+           "      --adapt N          run N iterations of adapt mode instead of a trace:\n"
+           "                         the adapt files are written as the settings name\n"
+           "                         them, one progress line per iteration goes to\n"
+           "                         standard error\n"
+           "      --best-out FILE    after --adapt, write the best member of the best\n"
+           "                         list as a segment file\n"
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"
            "  -s, --set SEG.VAR=VALUE\n"
            "                         set a variable before the first step; SEG is a\n"

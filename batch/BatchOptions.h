@@ -29,6 +29,8 @@ struct BatchOptions {
     std::vector<VariableSetting> settings;
     std::string csvFile = "-";  // "-" is standard output
     std::optional<std::string> plotFile;
+    std::optional<int32_t> adaptIterations;  // adapt mode instead of a trace
+    std::optional<std::string> bestOut;      // the best member as a segment file
     bool checkOnly = false;
     bool helpRequested = false;
     std::vector<std::string> files;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "batch/AdaptBatchRun.h"
 #include "batch/ConsoleReporting.h"
 #include "batch/CsvTraceWriter.h"
 #include "batch/TraceColumn.h"
@@ -59,6 +60,9 @@ int BatchRun::execute() {
     Settings settings;
     SettingsReader settingsReader(settings, nullptr, &messages, &locations, err_);
     if (!loadSettings(settingsReader)) return FAILED;
+    if (options_.adaptIterations) {
+        return runAdaptBatch(options_, settings, settingsReader, messages, locations, err_);
+    }
 
     SystemClock clock;
     ConfiguredSystem system(clock, messages, settingsReader);
