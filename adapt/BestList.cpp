@@ -1,18 +1,17 @@
 #include "adapt/BestList.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/RandomGenerator.h"
+#include "ui/ValueFields.h"
 
 namespace tavrel {
 
 std::string BestList::Insertion::text() const {
     switch (outcome) {
         case Outcome::INSERTED: {
-            // The place is written into the three-character field at column 12.
-            char text[24];
-            std::snprintf(text, sizeof text, "Inserted in %3d", place);
+            std::string text = "Inserted in ";
+            formatIntField(place, text, 12, 3);
             return text;
         }
         case Outcome::DUPLICATED:

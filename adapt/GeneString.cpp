@@ -1,9 +1,9 @@
 #include "adapt/GeneString.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "adapt/GeneContext.h"
+#include "adapt/GeneOperators.h"
 
 namespace tavrel {
 
@@ -113,18 +113,17 @@ void GeneString::mutate() {
     switch (sub_) {
         case TWO_POINT_SWAP:
             pos2 = context_->draw(n);
-            std::swap(data_[pos1], data_[pos2]);
+            gene::twoPointSwap(data_, pos1, pos2);
             break;
         case ONE_POINT_MUTATE:
             data_[pos1] = static_cast<uint8_t>(context_->draw(256));
             break;
         case SHIFT_VALUE:
-            data_[pos1] = static_cast<uint8_t>(data_[pos1] + (context_->draw(2) == 1 ? 1 : -1));
+            gene::shiftValue(data_, pos1, context_->draw(2) == 1);
             break;
         case TWO_POINT_REORDER:
             pos2 = context_->draw(n);
-            if (pos1 > pos2) std::swap(pos1, pos2);
-            std::rotate(data_.begin() + pos1, data_.begin() + pos2, data_.begin() + pos2 + 1);
+            gene::twoPointReorder(data_, pos1, pos2);
             break;
         default:
             break;
@@ -147,8 +146,7 @@ std::unique_ptr<GeneString> GeneString::crossover(GeneString& mate) {
     switch (sub_) {
         case TWO_POINT_CROSSOVER:
             p2 = context_->draw(n);
-            if (p1 > p2) std::swap(p1, p2);
-            std::copy(from.begin() + p1, from.begin() + p2 + 1, bytes.begin() + p1);
+            gene::twoPointCrossover(bytes, from, p1, p2);
             break;
         case UNIFORM_CROSSOVER:
             for (int16_t i = 0; i < n; ++i) {
@@ -157,14 +155,7 @@ std::unique_ptr<GeneString> GeneString::crossover(GeneString& mate) {
             break;
         case ORDER_CROSSOVER: {
             const uint8_t b = from[p1];
-            const uint8_t c = from[context_->draw(n)];
-            const auto end = bytes.begin() + n;
-            const auto d = std::find(bytes.begin(), end, b);
-            const auto e = std::find(bytes.begin(), end, c);
-            if (d != end && e != end && e < d) {
-                *e = b;
-                *d = c;
-            }
+            gene::orderCrossover(bytes, n, b, from[context_->draw(n)]);
             break;
         }
         default:

@@ -61,6 +61,7 @@ public:
     uint8_t method() const { return method_; }
     void setMethod(uint8_t method) { method_ = method; }
     int16_t sub() const { return sub_; }
+    void setSub(int16_t sub) { sub_ = sub; }
     void setMethodWeights(const WeightVector* weights) { methodWeights_ = weights; }
 
     // The name of a mutation or crossover variant.
