@@ -11,6 +11,7 @@
 #include "core/KeyCodes.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
+#include "tests/adapt/AdaptTestSegments.h"
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/TempDirectory.h"
 
@@ -128,14 +129,7 @@ TEST_F(AdaptDriverTest, TheStatusLineOfTheIterationShowsTheListBeforeInsertion) 
 
 TEST_F(AdaptDriverTest, WithoutAnEvaluationSegmentNothingRuns) {
     testing::TempDirectory other;
-    const std::string single = other.writeFile("one.sys", R"(SEGMENT ONE
-IN A (0, 10)
-OUT Y (0, 10)
-SYMBOL LOW OF A (0, 0, 2, 5)
-SYMBOL SMALL OF Y (0, 0, 1, 3)
-IF A IS LOW THEN Y IS SMALL
-END ONE
-)");
+    const std::string single = other.writeFile("one.sys", std::string("SEGMENT ") + testing::ONE_RULE_SEGMENT);
     const std::vector<std::string> files{single};
     ASSERT_TRUE(driver.loadSegments(files));
     driver.findAdaptSegments();

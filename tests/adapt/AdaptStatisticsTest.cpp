@@ -6,6 +6,7 @@
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatistics.h"
 #include "run/SegmentSystem.h"
+#include "tests/adapt/AdaptTestSegments.h"
 #include "tests/language/SegmentTestSupport.h"
 
 namespace tavrel {
@@ -18,14 +19,7 @@ std::string lineNamed(const std::string& table, const std::string& name) {
 }
 
 TEST(AdaptStatisticsTest, EightTimesWithSixHits) {
-    const testing::LoadedSegment loaded = testing::loadSegment(R"(ONE
-IN A (0, 10)
-OUT Y (0, 10)
-SYMBOL LOW OF A (0, 0, 2, 5)
-SYMBOL SMALL OF Y (0, 0, 1, 3)
-IF A IS LOW THEN Y IS SMALL
-END ONE
-)");
+    const testing::LoadedSegment loaded = testing::loadSegment(testing::ONE_RULE_SEGMENT);
     RandomGenerator random;
     AdaptContext context(random);
     AdaptSegment candidate(*loaded, context);
