@@ -66,6 +66,7 @@ public:
     void reshapeSet(int16_t j, uint16_t below, uint16_t low, uint16_t high, uint16_t above,
                     uint16_t truth, uint16_t center);
     FuzzySet& antecedentSet(int16_t j) { return *sets_[j]; }
+    const FuzzySet& antecedentSet(int16_t j) const { return *sets_[j]; }
 
     // Mates of the genes of this segment; they stay owned here.
     RuleGene* makeMateRule(int16_t rule);

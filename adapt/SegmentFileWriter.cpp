@@ -145,13 +145,22 @@ private:
         std::string text = "SYMBOL " + trimmed(segment_.symbolName(s));
         if (def.forVariable >= 0) text += " OF " + variable(def.forVariable);
         text += " (" + number(def.below) + ", " + number(def.low) + ", " + number(def.high) + ", " +
-                number(def.above) + ", " + number(def.truth);
+                number(def.above) + ", " + number(truth(s));
         if (centers_[s]) {
             text += ", " + number(*centers_[s]);
         } else if (def.hasCenter) {
             text += ", " + number(def.center);
         }
         return text + ")";
+    }
+
+    // The truth of the symbol's antecedent set, which adapt mode may have
+    // changed; the written truth for a symbol no rule tests.
+    float truth(int16_t s) const {
+        for (int16_t j = 0; j < segment_.setCount(); ++j) {
+            if (segment_.setKey(j).symbol == s) return fromTruth(segment_.antecedentSet(j).truth());
+        }
+        return segment_.symbolDef(s).truth;
     }
 
     // The output's distance from 0.0 is scaled by its gain; scaling the

@@ -8,6 +8,7 @@
 #include "adapt/SegmentFileWriter.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "batch/ScorePlot.h"
 #include "core/Clock.h"
 #include "core/RandomGenerator.h"
 #include "settings/Settings.h"
@@ -69,6 +70,17 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     std::fprintf(err, "\n");
     driver.closeAdaptFiles();
     if (options.bestOut && !writeBestMember(driver, options.files, *options.bestOut, err)) return BatchRun::FAILED;
+    if (options.plotFile) {
+        std::string reason;
+        if (!settings.enablePlotDataLog) {
+            std::fprintf(err, "tvrsim: --plot with --adapt draws the plot data: ENABLE_PLOT_DATA_LOG is off\n");
+            return BatchRun::FAILED;
+        }
+        if (!plotAdaptScores(settings.plotDataFile, *options.plotFile, reason)) {
+            std::fprintf(err, "tvrsim: cannot draw the scores: %s\n", reason.c_str());
+            return BatchRun::FAILED;
+        }
+    }
     return BatchRun::SUCCESS;
 }
 

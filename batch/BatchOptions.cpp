@@ -215,6 +215,8 @@ std::string batchUsage(std::string_view programName) {
            "                         standard error\n"
            "      --best-out FILE    after --adapt, write the best member of the best\n"
            "                         list as a segment file\n"
+           "                         (with --adapt, --plot draws the plot data: best,\n"
+           "                         last and worst score over the iterations)\n"
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"
            "  -s, --set SEG.VAR=VALUE\n"
            "                         set a variable before the first step; SEG is a\n"
