@@ -53,6 +53,8 @@ public:
     void runPreset(int16_t n);
     int16_t presetCount() const { return static_cast<int16_t>(presets_.size()); }
     void addPreset(StatementList statements) { presets_.push_back(std::move(statements)); }
+    // The statements of preset n, 0 <= n < presetCount().
+    const StatementList& preset(int16_t n) const { return presets_[n]; }
 
     // Null when there are fewer records.
     RuleRecord* ruleRecordAt(int16_t n);
