@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/tvr/HeadlessKeys.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
 #include "input/KeyReader.h"
@@ -35,15 +36,19 @@ private:
     std::FILE* out_;
 };
 
-std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebuffer& screen, std::FILE* console) {
+std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebuffer& screen, std::FILE* console,
+                                      bool& headless) {
     std::string error;
     if (choice.kind) {
+        headless = *choice.kind == BackendKind::HEADLESS;
         std::unique_ptr<Backend> backend = createBackend(*choice.kind, screen, error);
         if (!backend) std::fprintf(console, "tvr: %s\n", error.c_str());
         return backend;
     }
+    headless = false;
     if (std::unique_ptr<Backend> window = createBackend(BackendKind::SDL, screen, error)) return window;
     std::fprintf(console, "tvr: no display (%s); running headless\n", error.c_str());
+    headless = true;
     return createBackend(BackendKind::HEADLESS, screen, error);
 }
 
@@ -57,7 +62,8 @@ BackendChoice backendFromEnvironment(const char* value) {
 
 int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice, std::FILE* console) {
     Framebuffer screen;
-    std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, console);
+    bool headless = false;
+    std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, console, headless);
     if (!backend) return 1;
 
     ConsoleSink consoleSink(console);
@@ -68,6 +74,8 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     WindowSystem windows(graphics, consoleSink);
     DialogServices dialogs(windows);
     KeyReader keys(*backend, clock);
+    HeadlessKeys headlessKeys(keys);
+    KeySource& keySource = headless ? static_cast<KeySource&>(headlessKeys) : keys;
     ScreenSettings screenSettings;
     SettingsReader settingsReader(settings, &screenSettings, &dialogs, nullptr, nullptr);
     DiagnosticLog diagnostics;
@@ -78,7 +86,7 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     system.setConsole(nullptr);
     screenSettings.attach(system);
 
-    Workbench workbench({graphics, dialogs, keys, settings, settingsReader, system, consoleSink});
+    Workbench workbench({graphics, dialogs, keys, keySource, settings, settingsReader, system, consoleSink});
     WorkbenchStart start;
     start.programDirectory = options.paths.programDirectory();
     start.keyFile = options.keyFile;

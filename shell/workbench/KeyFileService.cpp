@@ -8,8 +8,8 @@
 
 namespace tavrel {
 
-KeyFileService::KeyFileService(KeyReader& reader, Graphics& graphics, DialogServices& dialogs)
-    : reader_(reader), graphics_(graphics), dialogs_(dialogs) {}
+KeyFileService::KeyFileService(KeyReader& reader, KeySource& installed, Graphics& graphics, DialogServices& dialogs)
+    : reader_(reader), installed_(installed), graphics_(graphics), dialogs_(dialogs) {}
 
 bool KeyFileService::openKeyFile(std::string_view name) {
     bool opened = true;
@@ -20,7 +20,7 @@ bool KeyFileService::openKeyFile(std::string_view name) {
         reader_.setKeyFile(KeyMode::Keyboard);
         opened = false;
     }
-    graphics_.setKeySource(&reader_);
+    graphics_.setKeySource(&installed_);
     reader_.setStatusCallback([this](std::string_view status) { dialogs_.showFunctionKeys(status); });
     return opened;
 }

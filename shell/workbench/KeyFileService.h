@@ -7,13 +7,16 @@ namespace tavrel {
 class DialogServices;
 class Graphics;
 class KeyReader;
+class KeySource;
 
 // Names the key file the workbench replays: at start-up (/KEY=) and from the
 // File menu. The key reader becomes the key source of the graphics layer and
 // shows what it replays in the function-key line.
 class KeyFileService {
 public:
-    KeyFileService(KeyReader& reader, Graphics& graphics, DialogServices& dialogs);
+    // installed: what the graphics layer reads keys from; the reader itself
+    // or a source that passes the reader's keys on.
+    KeyFileService(KeyReader& reader, KeySource& installed, Graphics& graphics, DialogServices& dialogs);
 
     // An empty name means the keyboard. A file that cannot be opened posts
     // "Error: Can't open key file NAME.  Use keyboard." to the message box
@@ -22,6 +25,7 @@ public:
 
 private:
     KeyReader& reader_;
+    KeySource& installed_;
     Graphics& graphics_;
     DialogServices& dialogs_;
 };

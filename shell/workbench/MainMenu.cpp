@@ -12,6 +12,7 @@
 #include "shell/workbench/SmallMenus.h"
 #include "ui/Graphics.h"
 #include "ui/TextWindow.h"
+#include "ui/WindowSystem.h"
 
 namespace tavrel {
 

@@ -14,7 +14,7 @@ std::string itemPrompt(std::string_view line, std::size_t length) {
 KeyCode ItemMenu::open() {
     const std::vector<std::string> items = lines();
     DialogServices& dialogs = shell_.dialogs;
-    const DialogChoice choice = dialogs.runPullDown(items, menuIndex_, true);
+    const DialogChoice choice = dialogs.runPullDown(items, menuIndex_, false);
     if (!choice.ok) return choice.key;
     chosenLine_ = items[static_cast<std::size_t>(dialogs.pullDown().selectableLine(choice.index))];
     return choose(choice.key);

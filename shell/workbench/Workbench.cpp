@@ -25,7 +25,7 @@ constexpr std::string_view TITLE_LINE_2 = "Enter opens the menus, F1 gives help,
 
 Workbench::Workbench(const WorkbenchParts& parts)
     : parts_(parts),
-      keyFiles_(parts.keys, parts.graphics, parts.dialogs),
+      keyFiles_(parts.keys, parts.keySource, parts.graphics, parts.dialogs),
       shell_{parts.dialogs, parts.system, parts.settings, keyFiles_} {}
 
 Workbench::~Workbench() = default;

@@ -15,6 +15,7 @@ class DialogServices;
 class Graphics;
 class HelpViewer;
 class KeyReader;
+class KeySource;
 class MainMenu;
 class MessageSink;
 class RunControlSystem;
@@ -34,6 +35,7 @@ struct WorkbenchParts {
     Graphics& graphics;
     DialogServices& dialogs;
     KeyReader& keys;
+    KeySource& keySource;  // the reader, or a source passing its keys on
     Settings& settings;
     SettingsReader& settingsReader;
     RunControlSystem& system;
