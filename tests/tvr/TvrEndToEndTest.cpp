@@ -2,18 +2,15 @@
 // user could check from outside: exit status, closing lines, screenshots,
 // the print file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "PngPixels.h"
 #include "app/ProgramTexts.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tavrel {
@@ -21,13 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using Outcome = testing::CommandOutcome;
+using testing::shellQuoted;
 
 std::string lastLine(const std::string& text) {
     std::string trimmed = text;
@@ -45,24 +37,16 @@ protected:
     // Runs tvr in the test's directory with the keys as its key file.
     Outcome tvr(const std::string& keys, const std::string& arguments, const std::string& backend = "headless") {
         directory.writeFile("keys.key", keys);
-        const std::string errFile = (directory.path() / "stderr.txt").string();
-        const std::string command = "cd " + quoted(directory.path().string()) + " && TAVREL_BACKEND=" + backend +
-                                    " timeout 120 " + quoted(TVR_PATH) + " /KEY=keys.key " + arguments + " 2>" +
-                                    quoted(errFile);
-        Outcome outcome;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return outcome;
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, count);
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errFile);
-        outcome.err.assign(std::istreambuf_iterator<char>(err), {});
-        return outcome;
+        return run("TAVREL_BACKEND=" + backend, "/KEY=keys.key " + arguments);
+    }
+    // tvr in the test's directory, stopped after two minutes at the latest.
+    Outcome run(const std::string& environment, const std::string& arguments) {
+        return testing::runCommand("cd " + shellQuoted(directory.path().string()) + " && " + environment +
+                                       " timeout 120 " + shellQuoted(TVR_PATH) + " " + arguments,
+                                   (directory.path() / "stderr.txt").string());
     }
 
-    static std::string example(const char* name) { return quoted(std::string(TAVREL_EXAMPLES "/") + name); }
+    static std::string example(const char* name) { return shellQuoted(std::string(TAVREL_EXAMPLES "/") + name); }
     static std::string heating() { return example("heating/heating.sys"); }
 
     std::vector<fs::path> screenshots() const {
@@ -176,18 +160,11 @@ TEST_F(TvrTest, BadFilesAtStartUpKeepTheWorkbenchUsable) {
 }
 
 TEST_F(TvrTest, AMissingKeyFileFallsBackToTheKeyboard) {
-    const std::string command = "cd " + quoted(directory.path().string()) + " && TAVREL_BACKEND=headless timeout 60 " +
-                                quoted(TVR_PATH) + " /KEY=absent.key 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("no more keys"), std::string::npos) << out;
+    // The start-up box waits for a key that a headless run cannot get.
+    const Outcome outcome = run("TAVREL_BACKEND=headless", "/KEY=absent.key");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("no more keys"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(isFarewell(lastLine(outcome.out))) << outcome.out;
 }
 
 TEST_F(TvrTest, BackendAndUsage) {
