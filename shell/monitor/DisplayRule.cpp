@@ -36,8 +36,10 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, float labelWidt
         for (int s = 0; s < row.slots; ++s) {
             const float top = frame.top - slotHeight * static_cast<float>(s);
             const float bottom = top - slotHeight;
+            // Only the lowest slot has room for x labels below it.
+            const float labelRoom = s + 1 == row.slots ? lineHeight : GAP;
             row.termPanels[static_cast<std::size_t>(s)] =
-                inset(row.labelRight, bottom + lineHeight, termsRight, top - GAP);
+                inset(row.labelRight, bottom + labelRoom, termsRight, top - GAP);
         }
     }
     const float panelBottom = frame.bottom + lineHeight;
@@ -81,7 +83,7 @@ bool DisplayRule::draw(const Rule& rule, RuleRow& row) {
         if (term == nullptr) continue;
         set_.show(*term);
         set_.setColors(colors.displayColors[3], colors.displayColors[4]);
-        set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw);
+        set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw && s + 1 == row.slots);
         set_.drawAntecedent();
     }
     const float strength = static_cast<float>(rule.strength());

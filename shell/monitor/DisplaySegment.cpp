@@ -27,6 +27,9 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
+// Characters a column keeps free for the value under it.
+constexpr std::size_t VALUE_WIDTH = 9;
+
 // Names are stored with one trailing blank.
 std::string joinedNames(const Segment& segment, int kind, int count) {
     std::string names;
@@ -160,7 +163,7 @@ void DisplaySegment::buildTable(bool withLocals) {
             columns_.resize(k);
             break;
         }
-        table.column(c)->setFooter(valueText(v));
+
     }
     const int16_t rules = visibleRuleCount();
     marks_.assign(static_cast<std::size_t>(std::max<int16_t>(rules, 0)), ' ');
@@ -208,6 +211,12 @@ void DisplaySegment::layout(const ScreenArea& area) {
     if (!rulesTable_ || tableHasLocals_ != settings.displayLocalVariables) buildTable(settings.displayLocalVariables);
     ColumnPanel& table = *rulesTable_;
     table.setMarkTitle(showFiring_);
+    // Each column keeps room for most values; a longer one is cut at its edge.
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+        std::string value = valueText(columns_[k]);
+        if (value.size() < VALUE_WIDTH) value.resize(VALUE_WIDTH, ' ');
+        table.column(static_cast<int>(k) + 2)->setFooter(value);
+    }
     const float tableTop = y2 - lineHeight_;
     table.place(charWidth_ / 2, tableTop, settings.windowSplit, area.bottom);
     table.drawColumns(mode != DisplayMode::DISPLAY_PLOT_ONLY);

@@ -70,16 +70,16 @@ void Fzout::locate(const ScreenArea& area) {
     }
 
     screen_.diagnostic("Prepare rule");
-    // The right part: "COMBINED RESULT" over the combined panel, the output
+    // The right part: "COMBINED" and "RESULT" over the combined panel, the output
     // chart with the value marker under it, "OUTPUT: " and the value at the bottom.
     const float right = area.right - MARGIN;
     const float left = split + labelWidth + MARGIN;
     const float textBottom = area.bottom + MARGIN;
     const float outputBottom = textBottom + lineHeight * 2.0f;
-    const float height = std::max(0.0f, area.top - lineHeight * 1.5f - outputBottom);
+    const float height = std::max(0.0f, area.top - lineHeight * 2.5f - outputBottom);
     const float combinedBottom = outputBottom + height * 0.35f + lineHeight;
     screen_.diagnostic("St_combined");
-    combinedPanel_ = ScreenArea{left, combinedBottom, right, std::max(combinedBottom, area.top - lineHeight * 1.5f)};
+    combinedPanel_ = ScreenArea{left, combinedBottom, right, std::max(combinedBottom, area.top - lineHeight * 2.5f)};
     screen_.diagnostic("st_output");
     outputPanel_ = ScreenArea{left, outputBottom, right, std::max(outputBottom, combinedBottom - lineHeight * 1.2f)};
     const float valueLeft = split + MARGIN + plot.textWidthWorld("OUTPUT: ");
@@ -101,7 +101,8 @@ void Fzout::draw() {
         plot.activate();
         const float lineHeight = plot.textHeightWorld("M") * 1.5f;
         const float split = area_.left + (area_.right - area_.left) * RULES_WIDTH;
-        plot.drawText(combinedPanel_.left, combinedPanel_.top + lineHeight * 0.4f, "COMBINED RESULT");
+        plot.drawText(combinedPanel_.left, combinedPanel_.top + lineHeight * 1.2f, "COMBINED");
+        plot.drawText(combinedPanel_.left, combinedPanel_.top + lineHeight * 0.3f, "RESULT");
         plot.drawText(split + MARGIN, valueText_->area().bottom + lineHeight * 0.2f, "OUTPUT: ");
     }
     int16_t k = 0;

@@ -67,7 +67,8 @@ void StripCharts::drawName(const Plot& plot) {
     std::string name = plot.name;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (static_cast<int>(name.size()) > fits) name.resize(static_cast<std::size_t>(fits));
-    const float x = area.left - text.textHeightWorld("M") * text.scaleY() / std::max(text.scaleX(), 1e-6f) * 0.2f;
+    // Upright text grows to the right of x, so it starts one character height left of the plot.
+    const float x = area.left - text.textHeightWorld("M") * text.scaleY() / std::max(text.scaleX(), 1e-6f) * 1.3f;
     text.drawStyledText(x, area.bottom, name, plot.color, TEXT_VERTICAL, text.font(), text.charSize());
 }
 

@@ -54,8 +54,8 @@ protected:
     CollectingMessageSink messages;
     Settings settings;
     SettingsReader settingsReader{settings, nullptr, &messages, nullptr, nullptr};
-    MonitorScreen screen{windows, settings};
-    DisplayingSystem system{clock, messages, settingsReader, screen};
+    MonitorScreen monitor{windows, settings};
+    DisplayingSystem system{clock, messages, settingsReader, monitor};
     TempDirectory directory;
 };
 
