@@ -63,7 +63,9 @@ TEST_F(HelpFileTest, LinesFitTheHelpWindow) {
     while (std::getline(file, line)) {
         ++number;
         inTopics = inTopics || line.rfind('@', 0) == 0;
-        if (inTopics) EXPECT_LE(line.size(), WIDEST) << "line " << number << ": " << line;
+        if (inTopics) {
+            EXPECT_LE(line.size(), WIDEST) << "line " << number << ": " << line;
+        }
     }
     EXPECT_GT(number, 100);
 }
