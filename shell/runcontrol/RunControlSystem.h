@@ -43,6 +43,8 @@ public:
     ~RunControlSystem() override;
 
     bool loadSegments(std::span<const std::string> fileNames) override;
+    // The system's run loop: the simulation with the monitor.
+    void run() override { runLoop(RunMode::SIM); }
 
     // Runs until Esc, F10, Alt-Q or Alt-X (the step of that pass is still
     // made); returns the last key read.
