@@ -49,6 +49,7 @@ void BM_MonitoredStep(benchmark::State& state) {
         state.SkipWithError("cannot load the heating example");
         return;
     }
+    dialogs.closeMessageBox();  // the box loading posted to
     system.initializeAll();
     system.setCurrentSegment(1);
     DisplaySegment& controller = *system.displaySegment(1);

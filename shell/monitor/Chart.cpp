@@ -1,5 +1,6 @@
 #include "shell/monitor/Chart.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ui/Graphics.h"
@@ -64,10 +65,16 @@ void Chart::drawLabels(float xStep, float yStep) {
     g.setDrawColor(labelColor_);
     const int textHeight = g.textHeight("0");
     char text[24];
+    // Centred under their grid lines, but kept inside the chart's width and
+    // clear of the label before, so neighbouring charts' labels do not meet.
+    int freeFrom = 0;
     forGridValues(worldLeft(), worldRight(), xStep, [&](float x) {
         std::snprintf(text, sizeof text, "%.4g", static_cast<double>(x));
-        const int px = toPixelX(x) - g.textWidth(text) / 2;
+        const int width = g.textWidth(text);
+        const int px = std::clamp(toPixelX(x) - width / 2, 0, std::max(0, int{this->width()} - width));
+        if (px < freeFrom) return;
         g.drawText(px, height() + textHeight + 2, text);
+        freeFrom = px + width + g.textWidth(" ");
     });
     forGridValues(worldBottom(), worldTop(), yStep, [&](float y) {
         std::snprintf(text, sizeof text, "%.4g", static_cast<double>(y));

@@ -1,9 +1,9 @@
 #include "shell/monitor/DisplaySegment.h"
 
 #include <algorithm>
-#include <cstdarg>
 
 #include "core/KeyCodes.h"
+#include "shell/monitor/Formatted.h"
 #include "shell/monitor/Fzout.h"
 #include "shell/monitor/MonitorLayout.h"
 #include "shell/monitor/MonitorScreen.h"
@@ -15,17 +15,6 @@
 namespace tavrel {
 
 namespace {
-
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string formatted(const char* format, ...) {
-    char text[96];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 // Characters a column keeps free for the value under it.
 constexpr std::size_t VALUE_WIDTH = 9;

@@ -1,27 +1,16 @@
 #include "shell/monitor/SegmentReports.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/RuleBase.h"
 #include "language/Segment.h"
 #include "language/Statements.h"
+#include "shell/monitor/Formatted.h"
 
 namespace tavrel::segment_reports {
 
 namespace {
-
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string formatted(const char* format, ...) {
-    char text[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 // The header text up to the column, then the value (the value ends the line).
 std::string headed(std::string_view header, std::size_t column, const std::string& value) {

@@ -4,6 +4,7 @@
 
 #include "RunControlFixture.h"
 #include "core/KeyCodes.h"
+#include "shell/monitor/SegmentReports.h"
 #include "shell/runcontrol/SegmentMenu.h"
 
 namespace tavrel::testing {
@@ -192,6 +193,28 @@ TEST_F(RunCommandsTest, NextSegmentWrapsAround) {
     EXPECT_TRUE(system.handleKey(KEY_F3));
     EXPECT_EQ(system.currentSegment(), 0);
     EXPECT_FALSE(system.handleKey('Z'));
+}
+
+TEST_F(RunCommandsTest, ReportKeysShowTheReportsOfTheCurrentSegmentAndRestoreTheScreen) {
+    system.setCurrentSegment(1);
+    system.refreshMonitor();
+    const std::vector<uint8_t> before = pixels();
+    struct Case {
+        KeyCode key;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {KEY_F4, segment_reports::segmentInfoLines(segment(1))},
+        {KEY_F5, segment_reports::symbolLines(segment(1))},
+        {KEY_F6, segment_reports::presetLines(segment(1))},
+    };
+    for (const Case& c : cases) {
+        typed.add({27});
+        EXPECT_TRUE(system.handleKey(c.key));
+        EXPECT_EQ(dialogs.messages().items(), c.lines) << int{c.key};
+        EXPECT_EQ(pixels(), before) << int{c.key};
+    }
+    EXPECT_EQ(typed.left(), 0u);
 }
 
 TEST_F(RunCommandsTest, SegmentMenuItemsCarryTheSegment) {

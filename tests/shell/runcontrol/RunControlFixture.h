@@ -61,10 +61,17 @@ protected:
         graphics.setKeySource(&typed);
     }
 
+    // Loading posts to a message box of its own; the shell closes it as these do.
     bool load(std::string_view text, std::string_view fileName = "system.tvr") {
-        return system.loadFile(directory.writeFile(fileName, text));
+        const bool loaded = system.loadFile(directory.writeFile(fileName, text));
+        dialogs.closeMessageBox();
+        return loaded;
     }
-    bool loadExample() { return system.loadFile(TAVREL_EXAMPLES "/heating/heating.sys"); }
+    bool loadExample() {
+        const bool loaded = system.loadFile(TAVREL_EXAMPLES "/heating/heating.sys");
+        dialogs.closeMessageBox();
+        return loaded;
+    }
     DisplaySegment& segment(int16_t index) { return *system.displaySegment(index); }
     // Steps made so far, from the simulated clock.
     long stepsTaken(float increment = RunControlSystem::INITIAL_TIME_INCREMENT) const {
