@@ -2,7 +2,8 @@
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench             build optimised and run the benchmarks
 # make fuzz              build the libFuzzer targets (clang) and run each for
-#                        FUZZ_SECONDS (default 60); FUZZ_TARGETS= picks some
+#                        FUZZ_SECONDS (default 60); FUZZ_TARGETS= picks some,
+#                        FUZZ_TIMEOUT= is the hang limit per input (default 1 s)
 # make coverage          run the tests with coverage and print it per folder (gcovr)
 # make valgrind          run the tests under valgrind's memcheck
 # make install           install the programs, man pages and examples under
@@ -21,6 +22,7 @@ BENCH_DIR ?= build/bench
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+FUZZ_TIMEOUT ?= 1
 COVERAGE_DIR ?= build/coverage
 VALGRIND_DIR ?= build/valgrind
 PREFIX ?= /usr/local
@@ -49,7 +51,7 @@ fuzz:
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVREL_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_targets
-	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 coverage:
 	@scripts/install-deps coverage

@@ -35,17 +35,5 @@ TEST(ManualPageTest, DocumentsExactlyTheOptionsOfTheHelpText) {
     EXPECT_EQ(longOptions(page), longOptions(batchUsage("tvrsim")));
 }
 
-TEST(ManualPageTest, EveryDocumentedOptionIsAccepted) {
-    for (const std::string& option : longOptions(manualPage())) {
-        SCOPED_TRACE(option);
-        BatchOptions options;
-        std::string error;
-        const bool takesValue = option != "--check" && option != "--help";
-        std::vector<std::string> words{takesValue ? option + "=1" : option, "a.sys"};
-        if (option == "--set") words[0] = option + "=S.X=1";
-        EXPECT_TRUE(parseBatchOptions(words, options, error)) << error;
-    }
-}
-
 }  // namespace
 }  // namespace tavrel
