@@ -1,3 +1,5 @@
+# make run               install what is missing, build, start the workbench on
+#                        the heating example (a headless tour without a display)
 # make test              install what is missing, build, run every test
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench             build optimised and run the benchmarks
@@ -31,10 +33,15 @@ DESTDIR ?=
 # Files that write what the user keeps; their coverage is printed one by one.
 WRITER_FILES = Writer HardCopy DiagnosticLog TracePlot
 
-.PHONY: deps test bench fuzz coverage valgrind install clean
+.PHONY: deps run test bench fuzz coverage valgrind install clean
 
 deps:
 	@scripts/install-deps
+
+run: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tvr
+	scripts/run-workbench $(BUILD_DIR)
 
 test: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)

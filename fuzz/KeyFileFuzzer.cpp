@@ -6,27 +6,20 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "core/Keyboard.h"
 #include "fuzz/FuzzInputFile.h"
+#include "fuzz/IdleKeyboard.h"
 #include "input/KeyReader.h"
 
 namespace {
 
 constexpr int MAX_KEYS_TAKEN = 2000;
 
-// No key is ever pressed; a read that would wait returns 0 instead.
-class IdleKeyboard final : public tavrel::Keyboard {
-public:
-    bool keyWaiting() override { return false; }
-    tavrel::KeyCode readKey() override { return 0; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static tavrel::fuzz::FuzzInputFile input;
 
-    IdleKeyboard keyboard;
+    tavrel::fuzz::IdleKeyboard keyboard;
     tavrel::ManualClock clock;
     tavrel::KeyReader reader(keyboard, clock);
     std::size_t statusCharacters = 0;
