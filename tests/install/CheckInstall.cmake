@@ -11,7 +11,8 @@ if(NOT status EQUAL 0)
 endif()
 
 set(root ${STAGE_DIR}${prefix})
-foreach(file bin/tvrsim share/man/man1/tvrsim.1 share/tavrel/examples/heating/heating.sys
+foreach(file bin/tvrsim share/man/man1/tvrsim.1 bin/tvr share/man/man1/tvr.1 share/tavrel/tvr.hlp
+             share/tavrel/examples/heating/heating.sys
              share/tavrel/examples/heating/tvr.cfg share/tavrel/examples/datatable/heating_curve.sys)
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "not installed: ${file}")
