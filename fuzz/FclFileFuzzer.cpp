@@ -5,15 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/Clock.h"
 #include "exchange/FclModel.h"
 #include "exchange/FclParser.h"
 #include "exchange/FclSegmentBuilder.h"
-#include "fuzz/DiscardingMessageSink.h"
 #include "fuzz/FuzzInputFile.h"
-#include "run/ConfiguredSystem.h"
-#include "settings/Settings.h"
-#include "settings/SettingsReader.h"
+#include "fuzz/QuietSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static tavrel::fuzz::FuzzInputFile segmentFile;
@@ -25,13 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string segmentText;
     if (!builder.build(block, "fuzz.fcl", segmentText)) return 0;
 
-    tavrel::fuzz::DiscardingMessageSink sink;
-    tavrel::ManualClock clock;
-    tavrel::Settings settings;
-    tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
-    tavrel::ConfiguredSystem system(clock, sink, settingsReader);
-    system.setConsole(nullptr);
+    tavrel::fuzz::QuietSystem loaded;
     const auto* bytes = reinterpret_cast<const uint8_t*>(segmentText.data());
-    system.loadFile(segmentFile.write(bytes, segmentText.size()));
+    loaded.system.loadFile(segmentFile.write(bytes, segmentText.size()));
     return 0;
 }

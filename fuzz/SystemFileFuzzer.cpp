@@ -4,13 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/Clock.h"
-#include "fuzz/DiscardingMessageSink.h"
 #include "fuzz/FuzzInputFile.h"
+#include "fuzz/QuietSystem.h"
 #include "language/Segment.h"
-#include "run/ConfiguredSystem.h"
-#include "settings/Settings.h"
-#include "settings/SettingsReader.h"
 
 namespace {
 
@@ -33,13 +29,7 @@ void runLoadedSystem(tavrel::ConfiguredSystem& system, const tavrel::Settings& s
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static tavrel::fuzz::FuzzInputFile input;
 
-    tavrel::fuzz::DiscardingMessageSink sink;
-    tavrel::ManualClock clock;
-    tavrel::Settings settings;
-    tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
-    tavrel::ConfiguredSystem system(clock, sink, settingsReader);
-    system.setConsole(nullptr);
-    system.setSimulationOnly(true);
-    if (system.loadFile(input.write(data, size))) runLoadedSystem(system, settings);
+    tavrel::fuzz::QuietSystem loaded;
+    if (loaded.system.loadFile(input.write(data, size))) runLoadedSystem(loaded.system, loaded.settings);
     return 0;
 }
