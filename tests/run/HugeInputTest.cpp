@@ -58,7 +58,7 @@ TEST_F(HugeInputTest, AHundredThousandNestedParenthesesEvaluateOrAreRefused) {
 }
 
 TEST_F(HugeInputTest, FiftyMegabytesOfCommentsAroundAConfigurationAndASegment) {
-    const std::string comment = "! " + std::string(77, 'c') + "\n";
+    const std::string comment = "! " + std::string(247, 'c') + "\n";
     const std::string padding = repeated(comment, 25 * MEGABYTE / comment.size());
     ASSERT_TRUE(loadAndRun("CONFIGURATION\n" + padding + "TEST_TIME = 3.5;\nEND_CONFIGURATION\n" + padding +
                            initializing("Y = 4 ;")));
