@@ -132,11 +132,23 @@ char DisplaySegment::mark(int16_t rule) const {
     return marks_[static_cast<std::size_t>(rule)];
 }
 
+// The font, titles and colours of the columns as the settings and the
+// colour scheme have them now.
+void DisplaySegment::styleTable() {
+    const ColorScheme& colors = screen_.colors();
+    ColumnPanel& table = *rulesTable_;
+    table.setFont(screen_.settings().textFont, screen_.settings().fontSize);
+    table.addColumn(0, "", colors.displayColors[5]);
+    table.addColumn(1, "", colors.displayColors[5]);
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+        table.addColumn(static_cast<int>(k) + 2, *variableName(columns_[k].kind, columns_[k].index),
+                        colors.variableColors[k % colors.variableColors.size()]);
+}
+
 void DisplaySegment::buildTable(bool withLocals) {
     const ColorScheme& colors = screen_.colors();
     rulesTable_ = std::make_unique<ColumnPanel>(screen_.windows());
     ColumnPanel& table = *rulesTable_;
-    table.setFont(screen_.settings().textFont, screen_.settings().fontSize);
     table.addColumn(-1, "", colors.displayColors[5]);
     table.addColumn(-1, "", colors.displayColors[5]);
     columns_.clear();
@@ -199,6 +211,7 @@ void DisplaySegment::layout(const ScreenArea& area) {
 
     if (!rulesTable_ || tableHasLocals_ != settings.displayLocalVariables) buildTable(settings.displayLocalVariables);
     ColumnPanel& table = *rulesTable_;
+    styleTable();
     table.setMarkTitle(showFiring_);
     // Each column keeps room for most values; a longer one is cut at its edge.
     for (std::size_t k = 0; k < columns_.size(); ++k) {

@@ -91,6 +91,7 @@ private:
     std::string valueText(ColumnVariable variable) const;
     bool ruleFired(int16_t rule) const;
     void buildTable(bool withLocals);
+    void styleTable();
     void drawHeader(const ScreenArea& area, float y1, float y2);
     void layoutPlots(DisplayMode mode, const ScreenArea& area, float top);
     void layoutViews(DisplayMode mode, const ScreenArea& area, float tableTop);

@@ -104,7 +104,6 @@ KeyCode RunControlSystem::runLoop(RunMode mode) {
     loop.mode = mode;
     if (simulationOnly() && (mode == RunMode::RUN || mode == RunMode::MON)) loop.mode = RunMode::SIM;
     const std::string text = prompt(loop.mode);
-    dialogs_.setHelpTopic("Simulation mode");
     stopRequested_ = false;
     for (int16_t i = 0; i < segmentCount(); ++i) displaySegment(i)->setShowFiring(true);
     if (currentSegment_ >= segmentCount()) currentSegment_ = 0;
