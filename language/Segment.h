@@ -58,6 +58,7 @@ public:
 
     // Null when there are fewer records.
     RuleRecord* ruleRecordAt(int16_t n);
+    const RuleRecord* ruleRecordAt(int16_t n) const;
     // A fresh record after the first ruleCount records (replacing a record
     // of a rule that failed).
     RuleRecord* appendRuleRecord();

@@ -53,8 +53,9 @@ public:
 
     DisplayMode displayMode() const { return displayMode_; }
     void setDisplayMode(DisplayMode mode) { displayMode_ = mode; }
-    // Whether updates mark fired rules (while a run shows them).
-    void setShowFiring(bool on) { showFiring_ = on; }
+    // Whether updates mark fired rules (while a run shows them); the mark
+    // column's title changes at once.
+    void setShowFiring(bool on);
     bool showFiring() const { return showFiring_; }
     // Time already shown in the current plot sweep.
     double plotTimeShown() const { return plots_.timeShown(); }
