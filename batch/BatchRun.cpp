@@ -158,6 +158,8 @@ int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& reque
     switch (request.kind) {
         case ExchangeRequest::EXPORT_FCL:
             return commands.exportFcl(request.subject, request.target);
+        case ExchangeRequest::EXPORT_C:
+            return commands.exportC(request.subject, request.target);
         default:
             error("not available");
             return FAILED;

@@ -1,5 +1,6 @@
 #include "batch/ExchangeCommands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "batch/BatchRun.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "exchange/CExporter.h"
 #include "exchange/FclParser.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
@@ -125,6 +127,34 @@ int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& s
         return BatchRun::FAILED;
     }
     if (!out.commit(problem)) {
+        error(problem);
+        return BatchRun::FAILED;
+    }
+    return BatchRun::SUCCESS;
+}
+
+int ExchangeCommands::exportC(const std::string& segmentName, const std::string& directory) {
+    Segment* source = segment(segmentName);
+    if (source == nullptr) return BatchRun::BAD_USAGE;
+    CExporter exporter(*source);
+    std::string header;
+    std::string code;
+    if (!exporter.write(header, code)) {
+        error("cannot export " + source->name() + " as C: " + exporter.error());
+        return BatchRun::FAILED;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(directory, failure);
+    if (failure) {
+        error("cannot make the directory " + directory + ": " + failure.message());
+        return BatchRun::FAILED;
+    }
+    const std::string stem = (std::filesystem::path(directory) / source->name()).string();
+    ReplacingFile headerFile(stem + ".h");
+    ReplacingFile codeFile(stem + ".c");
+    std::string problem;
+    if (!headerFile.write(header, problem) || !codeFile.write(code, problem) || !headerFile.commit(problem) ||
+        !codeFile.commit(problem)) {
         error(problem);
         return BatchRun::FAILED;
     }

@@ -21,6 +21,8 @@ public:
 
     int exportFcl(const std::string& segmentName, const std::string& file);
     int importFcl(const std::string& fclFile, const std::string& segmentFile);
+    // Writes SEG.h and SEG.c into the directory, which is made when missing.
+    int exportC(const std::string& segmentName, const std::string& directory);
 
 private:
     Segment* segment(const std::string& name);

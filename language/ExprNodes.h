@@ -20,6 +20,7 @@ public:
     // Six significant digits, shortest form, then a blank.
     void print(std::string& out) const override;
     std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
+    float number() const { return number_; }
 
 private:
     float number_;
@@ -74,6 +75,7 @@ public:
     int16_t precedence() const override { return 2; }
     void print(std::string& out) const override;
     std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
+    const ExprNode* child() const { return child_.get(); }
 
 private:
     std::unique_ptr<ExprNode> child_;
@@ -90,6 +92,7 @@ public:
     std::string_view name() const override { return "-"; }
 
     bool hasChild() const { return child_ != nullptr; }
+    const ExprNode* child() const { return child_.get(); }
     void setChild(std::unique_ptr<ExprNode> child) { child_ = std::move(child); }
 
 private:
@@ -106,6 +109,8 @@ public:
     virtual std::unique_ptr<BinaryNode> makeEmpty() const = 0;
 
     bool hasRight() const { return right_ != nullptr; }
+    const ExprNode* left() const { return left_.get(); }
+    const ExprNode* right() const { return right_.get(); }
     void setLeft(std::unique_ptr<ExprNode> left) { left_ = std::move(left); }
     void setRight(std::unique_ptr<ExprNode> right) { right_ = std::move(right); }
     std::unique_ptr<ExprNode> takeRight() { return std::move(right_); }

@@ -60,6 +60,13 @@ TEST_F(ExchangeCommandsTest, ExportedFclImportsToASegmentThatLoads) {
     EXPECT_EQ(files(), "heat.fcl heat.seg");
 }
 
+TEST_F(ExchangeCommandsTest, ExportCWritesHeaderAndSourceIntoTheDirectory) {
+    ASSERT_EQ(run(std::string("--export-c HEATCTL out/c ") + HEATING), 0) << errors;
+    EXPECT_NE(read("out/c/HEATCTL.h").find("int HEATCTL_cycle(HEATCTL_state* s, float delta_time"), std::string::npos);
+    EXPECT_NE(read("out/c/HEATCTL.c").find("#include \"HEATCTL.h\""), std::string::npos);
+    EXPECT_EQ(files(), "out");
+}
+
 TEST_F(ExchangeCommandsTest, UnknownSegmentIsABadUsage) {
     EXPECT_EQ(run(std::string("--export-fcl NOSUCH x.fcl ") + HEATING), 2);
     EXPECT_NE(errors.find("unknown segment 'NOSUCH'"), std::string::npos) << errors;
