@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "batch/AdaptBatchRun.h"
 #include "batch/ConsoleReporting.h"
 #include "batch/CsvTraceWriter.h"
 #include "batch/ExchangeCommands.h"
@@ -64,6 +65,9 @@ int BatchRun::execute() {
     Settings settings;
     SettingsReader settingsReader(settings, nullptr, &messages, &locations, err_);
     if (!loadSettings(settingsReader)) return FAILED;
+    if (options_.adaptIterations) {
+        return runAdaptBatch(options_, settings, settingsReader, messages, locations, err_);
+    }
 
     SystemClock clock;
     ConfiguredSystem system(clock, messages, settingsReader);
@@ -72,13 +76,14 @@ int BatchRun::execute() {
     system.loadOptions().errorListener = &locations;
     if (!system.loadSegments(options_.files)) return FAILED;
     if (options_.checkOnly) return SUCCESS;
-    if (exchange != nullptr) return runExchange(system, *exchange);
+    if (exchange != nullptr && exchange->kind != ExchangeRequest::SURFACE) return runExchange(system, *exchange);
 
     const float rate = settings.simScheduleRate > 0.0f ? settings.simScheduleRate
                                                        : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
     system.setSimulatedTime(true);
     system.setTimeIncrement(options_.increment ? static_cast<float>(*options_.increment) : rate);
     if (const int status = prepare(system); status != SUCCESS) return status;
+    if (exchange != nullptr) return runExchange(system, *exchange);
     return runSteps(system);
 }
 
@@ -160,10 +165,12 @@ int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& reque
             return commands.exportFcl(request.subject, request.target);
         case ExchangeRequest::EXPORT_C:
             return commands.exportC(request.subject, request.target);
-        default:
-            error("not available");
-            return FAILED;
+        case ExchangeRequest::SURFACE:
+            return commands.surface(request.subject, request.target, options_.grid);
+        case ExchangeRequest::IMPORT_FCL:
+            break;
     }
+    return commands.importFcl(request.subject, request.target);
 }
 
 int BatchRun::runSteps(ConfiguredSystem& system) {

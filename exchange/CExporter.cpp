@@ -102,10 +102,6 @@ static uint16_t scaled_by_gain(uint16_t mean, int32_t origin, float gain)
 )"},
 };
 
-std::string withoutBlank(const std::string& name) {
-    return !name.empty() && name.back() == ' ' ? name.substr(0, name.size() - 1) : name;
-}
-
 std::string number(long value) { return std::to_string(value); }
 
 std::string lowerCase(std::string text) {

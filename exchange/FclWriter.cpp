@@ -14,10 +14,6 @@ namespace tavrel {
 
 namespace {
 
-std::string withoutBlank(const std::string& name) {
-    return !name.empty() && name.back() == ' ' ? name.substr(0, name.size() - 1) : name;
-}
-
 std::string point(float x, float y) { return "(" + shortestText(x) + ", " + shortestText(y) + ")"; }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "language/Segment.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "core/MessageSink.h"
 #include "engine/FuzzySet.h"
@@ -253,10 +252,6 @@ void Segment::runPreset(int16_t n) {
 }
 
 RuleRecord* Segment::ruleRecordAt(int16_t n) {
-    return const_cast<RuleRecord*>(std::as_const(*this).ruleRecordAt(n));
-}
-
-const RuleRecord* Segment::ruleRecordAt(int16_t n) const {
     if (n < 0 || static_cast<std::size_t>(n) >= ruleRecords_.size()) return nullptr;
     return ruleRecords_[n].get();
 }
