@@ -10,13 +10,17 @@ namespace tavrel {
 
 namespace {
 
-enum class OptionId { STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP };
+enum class OptionId {
+    STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP,
+    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID
+};
 
 struct OptionSpec {
     OptionId id;
     char shortName;  // 0 when the option has only a long form
     std::string_view longName;
     bool takesValue;
+    bool takesSecondValue = false;
 };
 
 constexpr OptionSpec OPTION_TABLE[] = {
@@ -25,7 +29,19 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::PRESET, 'p', "preset", true},     {OptionId::SET, 's', "set", true},
     {OptionId::CSV, 'o', "csv", true},           {OptionId::PLOT, 0, "plot", true},
     {OptionId::CHECK, 0, "check", false},        {OptionId::HELP, 'h', "help", false},
+    {OptionId::EXPORT_FCL, 0, "export-fcl", true, true},
+    {OptionId::IMPORT_FCL, 0, "import-fcl", true, true},
+    {OptionId::EXPORT_C, 0, "export-c", true, true},
+    {OptionId::SURFACE, 0, "surface", true, true},
+    {OptionId::GRID, 0, "grid", true},
 };
+
+ExchangeRequest::Kind exchangeKind(OptionId id) {
+    if (id == OptionId::IMPORT_FCL) return ExchangeRequest::IMPORT_FCL;
+    if (id == OptionId::EXPORT_C) return ExchangeRequest::EXPORT_C;
+    if (id == OptionId::SURFACE) return ExchangeRequest::SURFACE;
+    return ExchangeRequest::EXPORT_FCL;
+}
 
 const OptionSpec* findShort(char name) {
     for (const OptionSpec& spec : OPTION_TABLE) {
@@ -79,8 +95,8 @@ std::string describe(const OptionSpec& spec) {
     return name;
 }
 
-bool applyOption(const OptionSpec& spec, const std::string& value, BatchOptions& options,
-                 std::string& error) {
+bool applyOption(const OptionSpec& spec, const std::string& value, const std::string& second,
+                 BatchOptions& options, std::string& error) {
     long long integer = 0;
     double real = 0.0;
     bool ok = true;
@@ -125,6 +141,22 @@ bool applyOption(const OptionSpec& spec, const std::string& value, BatchOptions&
         case OptionId::HELP:
             options.helpRequested = true;
             break;
+        case OptionId::GRID:
+            ok = toInteger(value, 2, 1000, integer);
+            if (ok) options.grid = static_cast<int32_t>(integer);
+            break;
+        case OptionId::EXPORT_FCL:
+        case OptionId::IMPORT_FCL:
+        case OptionId::EXPORT_C:
+        case OptionId::SURFACE:
+            if (options.exchange) {
+                error = "only one of --export-fcl, --import-fcl, --export-c and --surface at a time";
+                return false;
+            }
+            ok = !value.empty() && !second.empty();
+            if (ok) options.exchange = ExchangeRequest{exchangeKind(spec.id), value, second};
+            if (!ok) error = "invalid values for " + describe(spec);
+            return ok;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -166,7 +198,7 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
                 error = "option " + describe(*spec) + " takes no value";
                 return false;
             }
-            applyOption(*spec, "", options, error);
+            applyOption(*spec, "", "", options, error);
             continue;
         }
         if (!attached) {
@@ -176,9 +208,18 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
             }
             attached = arguments[++i];
         }
-        if (!applyOption(*spec, *attached, options, error)) return false;
+        std::string second;
+        if (spec->takesSecondValue) {
+            if (i + 1 >= arguments.size()) {
+                error = "option " + describe(*spec) + " needs two values";
+                return false;
+            }
+            second = arguments[++i];
+        }
+        if (!applyOption(*spec, *attached, second, options, error)) return false;
     }
-    if (options.files.empty() && !options.helpRequested) {
+    const bool needsFiles = !options.exchange || options.exchange->kind != ExchangeRequest::IMPORT_FCL;
+    if (options.files.empty() && !options.helpRequested && needsFiles) {
         error = "no file given";
         return false;
     }
@@ -207,12 +248,30 @@ std::string batchUsage(std::string_view programName) {
            "  -o, --csv FILE         write the trace to FILE (default: standard output, -)\n"
            "      --plot FILE.png    draw the trace as strip charts into a PNG file\n"
            "      --check            only load the files\n"
+           "      --export-fcl SEG FILE.fcl\n"
+           "                         write the rules of segment SEG as an FCL function block\n"
+           "      --import-fcl FILE.fcl OUT.seg\n"
+           "                         write a segment file from an FCL function block (no\n"
+           "                         FILE... needed)\n"
+           "      --export-c SEG DIR  write SEG.h and SEG.c into DIR: the segment as\n"
+           "                         standalone C that computes the same 16-bit codes\n"
+           "      --surface SEG.OUT:SEG.IN1,SEG.IN2 FILE.png\n"
+           "                         draw OUT over the ranges of IN1 (across) and IN2 (up),\n"
+           "                         other inputs at their values after presets and -s\n"
+           "      --grid N           samples per axis of --surface (default 101)\n"
            "  -h, --help             show this help\n"
            "\n"
            "Before the first step every segment runs its INITIALIZATION section, then the\n"
            "preset, then the --set values in the order given. The trace has a header\n"
            "step,time,SEG.VAR,... (an INOUT variable also gets SEG.VAR.out) and one row\n"
            "per step with the values after the step.\n"
+           "\n"
+           "Examples:\n"
+           "  " + name + " --export-fcl HEATCTL heatctl.fcl examples/heating/heating.sys\n"
+           "  " + name + " --import-fcl heatctl.fcl heatctl.seg\n"
+           "  " + name + " --export-c HEATCTL out examples/heating/heating.sys\n"
+           "  " + name + " --surface HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND surface.png \\\n"
+           "      examples/heating/heating.sys\n"
            "\n"
            "Exit status: 0 success, 1 a file failed to load, 2 bad options.\n";
 }

@@ -16,8 +16,19 @@ struct VariableSetting {
     double value = 0.0;
 };
 
+// --export-fcl SEG FILE, --import-fcl FILE OUT, --export-c SEG DIR,
+// --surface SEG.OUT:SEG.IN1,SEG.IN2 FILE: what to write, and where.
+struct ExchangeRequest {
+    enum Kind { EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE };
+    Kind kind = EXPORT_FCL;
+    std::string subject;
+    std::string target;
+};
+
 // Everything the batch tool was asked to do.
 struct BatchOptions {
+    static constexpr int32_t DEFAULT_GRID = 101;
+
     static constexpr int32_t DEFAULT_STEPS = 100;
     static constexpr double DEFAULT_INCREMENT = 0.06;
 
@@ -29,6 +40,8 @@ struct BatchOptions {
     std::vector<VariableSetting> settings;
     std::string csvFile = "-";  // "-" is standard output
     std::optional<std::string> plotFile;
+    std::optional<ExchangeRequest> exchange;
+    int32_t grid = DEFAULT_GRID;  // samples per axis of --surface
     bool checkOnly = false;
     bool helpRequested = false;
     std::vector<std::string> files;

@@ -8,6 +8,7 @@
 
 #include "batch/ConsoleReporting.h"
 #include "batch/CsvTraceWriter.h"
+#include "batch/ExchangeCommands.h"
 #include "batch/TraceColumn.h"
 #include "batch/TracePlot.h"
 #include "batch/TraceRecorder.h"
@@ -54,6 +55,10 @@ void BatchRun::error(const std::string& message) const {
 }
 
 int BatchRun::execute() {
+    const ExchangeRequest* exchange = options_.exchange ? &*options_.exchange : nullptr;
+    if (exchange != nullptr && exchange->kind == ExchangeRequest::IMPORT_FCL) {
+        return ExchangeCommands(err_, nullptr).importFcl(exchange->subject, exchange->target);
+    }
     StreamMessageSink messages(err_);
     ErrorLocationPrinter locations(err_);
     Settings settings;
@@ -67,6 +72,7 @@ int BatchRun::execute() {
     system.loadOptions().errorListener = &locations;
     if (!system.loadSegments(options_.files)) return FAILED;
     if (options_.checkOnly) return SUCCESS;
+    if (exchange != nullptr) return runExchange(system, *exchange);
 
     const float rate = settings.simScheduleRate > 0.0f ? settings.simScheduleRate
                                                        : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
@@ -145,6 +151,17 @@ bool BatchRun::applySetting(ConfiguredSystem& system, const VariableSetting& set
     }
     value.set(value.encode(static_cast<float>(setting.value)));
     return true;
+}
+
+int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& request) {
+    ExchangeCommands commands(err_, [this, &system](const std::string& name) { return findSegment(system, name); });
+    switch (request.kind) {
+        case ExchangeRequest::EXPORT_FCL:
+            return commands.exportFcl(request.subject, request.target);
+        default:
+            error("not available");
+            return FAILED;
+    }
 }
 
 int BatchRun::runSteps(ConfiguredSystem& system) {

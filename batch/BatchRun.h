@@ -36,6 +36,7 @@ private:
     bool applySetting(ConfiguredSystem& system, const VariableSetting& setting);
     Segment* findSegment(const ConfiguredSystem& system, const std::string& name) const;
     int runSteps(ConfiguredSystem& system);
+    int runExchange(ConfiguredSystem& system, const ExchangeRequest& request);
     std::string plotTitle(double increment) const;
     void error(const std::string& message) const;
 

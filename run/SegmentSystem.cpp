@@ -51,6 +51,11 @@ void SegmentSystem::step(int16_t index) {
     if (timing_) runWatch_.stop();
 }
 
+void SegmentSystem::run() {
+    while (!stopRequested_) step(-1);
+    stopRequested_ = false;
+}
+
 void SegmentSystem::startTiming() {
     if (periodStarted_) {
         periodStats_.add(periodWatch_.stop());

@@ -51,6 +51,14 @@ public:
     // One step: advance the clock, then run segment index if due, or every
     // due segment when index is negative.
     virtual void step(int16_t index = -1);
+    // The system's run loop; derived systems replace it (run control, the
+    // adapt driver). This one steps every segment until a stop is requested,
+    // then returns and clears the request; a request made before the call
+    // makes it return at once.
+    virtual void run();
+    // Asks the run loop to return after the step under way.
+    void requestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
     // Runs segment index when it is active and due; the result of its cycle,
     // or true when it was not due. False for an index without a segment.
     bool runSegment(int16_t index);
@@ -112,6 +120,7 @@ private:
     Stopwatch runWatch_;
     RunningStats periodStats_;
     bool periodStarted_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace tavrel

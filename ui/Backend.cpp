@@ -1,8 +1,9 @@
 #include "ui/Backend.h"
 
-#include <cstdlib>
+#include <string>
 
 #include "core/KeyCodes.h"
+#include "core/ProgramEnd.h"
 #include "ui/HeadlessBackend.h"
 #include "ui/SdlBackend.h"
 
@@ -15,8 +16,12 @@ std::optional<BackendKind> backendKindByName(std::string_view name) {
 }
 
 void Backend::endOfInput(InputEnd reason) {
-    if (!inputEndAction_) std::exit(0);
-    inputEndAction_(reason);
+    if (inputEndAction_) {
+        inputEndAction_(reason);
+        return;
+    }
+    if (reason == InputEnd::KEYS_EXHAUSTED) throw ProgramEnd(std::string(NO_MORE_KEYS_MESSAGE));
+    throw ProgramEnd();
 }
 
 KeyCode HeadlessBackend::readKey() {

@@ -27,10 +27,11 @@ enum class InputEnd {
 // What the application prints when a headless run runs out of keys.
 inline constexpr std::string_view NO_MORE_KEYS_MESSAGE = "no more keys: key file ended in a headless run";
 
-// Called when no more keys can come. The application installs an action that
-// closes graphics and ends the program (status 0). The default action ends
-// the program with status 0 at once. When an installed action returns, the
-// backend delivers Esc (27) in place of the key that cannot come.
+// Called when no more keys can come. Without an installed action the backend
+// throws ProgramEnd (status 0; NO_MORE_KEYS_MESSAGE when the keys ran out, no
+// message when the window was closed), which unwinds to main (see
+// core/ProgramEnd.h). An installed action may throw itself; when it returns,
+// the backend delivers Esc (27) in place of the key that cannot come.
 using InputEndAction = std::function<void(InputEnd)>;
 
 // A presentation backend: shows the framebuffer and is the physical keyboard.

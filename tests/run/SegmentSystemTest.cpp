@@ -300,5 +300,51 @@ TEST_F(SchedulerTest, TimingReportSummarisesStepPeriods) {
     EXPECT_EQ(report.runPerRule, 0.0f);
 }
 
+// Requests a stop of its run loop once a number of steps has been taken.
+class StepLimitedSystem final : public ConfiguredSystem {
+public:
+    using ConfiguredSystem::ConfiguredSystem;
+    void step(int16_t index) override {
+        ConfiguredSystem::step(index);
+        if (--stepsLeft == 0) requestStop();
+    }
+    int stepsLeft = 0;
+};
+
+TEST(SystemRunTest, BaseRunLoopStepsEverySegmentUntilAStopIsRequested) {
+    ManualClock clock;
+    testing::CollectingMessageSink messages;
+    Settings settings;
+    SettingsReader settingsReader(settings, nullptr, &messages, nullptr, nullptr);
+    StepLimitedSystem system(clock, messages, settingsReader);
+    system.setConsole(nullptr);
+    testing::TempDirectory directory;
+    ASSERT_TRUE(system.loadFile(directory.writeFile("a.seg", COUNTER)));
+    ASSERT_TRUE(system.loadFile(directory.writeFile("b.seg", COUNTER)));
+    system.setSimulatedTime(true);
+    system.setTimeIncrement(0.5f);
+    auto runs = [&](int16_t index) {
+        const ScaledValue& value = *system.segment(index)->variable(system.segment(index)->findVariable("RUNS ")).value;
+        return value.decode(value.current());
+    };
+    SegmentSystem& base = system;
+
+    system.stepsLeft = 5;
+    base.run();
+    EXPECT_EQ(runs(0), 5.0f);
+    EXPECT_EQ(runs(1), 5.0f);
+    EXPECT_EQ(system.time(), 2.5);
+    EXPECT_FALSE(system.stopRequested());  // the request is used up
+
+    system.stepsLeft = 3;
+    base.run();
+    EXPECT_EQ(runs(0), 8.0f);
+
+    system.requestStop();  // asked before the loop starts: no step at all
+    base.run();
+    EXPECT_EQ(runs(0), 8.0f);
+    EXPECT_FALSE(system.stopRequested());
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ProgramEnd.h"
 #include "ui/Backend.h"
 #include "ui/Framebuffer.h"
 #include "ui/SdlKeyMap.h"
@@ -39,14 +40,19 @@ TEST(BackendTest, HeadlessHasNoKeysAndEndsTheInputWhenOneIsNeeded) {
     EXPECT_EQ(ends, std::vector<InputEnd>{InputEnd::KEYS_EXHAUSTED});
 }
 
-TEST(BackendTest, HeadlessWithoutAnActionEndsTheProgramWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            Framebuffer screen;
-            std::string error;
-            createBackend(BackendKind::HEADLESS, screen, error)->readKey();
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(BackendTest, HeadlessWithoutAnActionUnwindsWithTheNoMoreKeysLine) {
+    Framebuffer screen;
+    std::string error;
+    auto backend = createBackend(BackendKind::HEADLESS, screen, error);
+    ASSERT_TRUE(backend);
+    try {
+        backend->readKey();
+        FAIL() << "reading a key did not end the program";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status(), 0);
+        EXPECT_EQ(end.message(), NO_MORE_KEYS_MESSAGE);
+        EXPECT_TRUE(end.message().starts_with("no more keys: "));
+    }
 }
 
 TEST(BackendTest, SdlKeysMapToTheProgramsKeyCodes) {

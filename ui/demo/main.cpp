@@ -14,6 +14,7 @@
 
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "core/ProgramEnd.h"
 #include "input/KeyReader.h"
 #include "ui/Backend.h"
 #include "ui/ColumnPanel.h"
@@ -212,7 +213,9 @@ private:
 }  // namespace
 }  // namespace tavrel
 
-int main(int argc, char** argv) {
+namespace {
+
+int runDemo(int argc, char** argv) {
     using namespace tavrel;
     std::string keyFile, directory = ".", backendName = "headless";
     for (int i = 1; i < argc; ++i) {
@@ -252,4 +255,15 @@ int main(int argc, char** argv) {
     demo.run();
     graphics.closeGraphics();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return runDemo(argc, argv);
+    } catch (const tavrel::ProgramEnd& end) {
+        end.report(stderr);
+        return end.status();
+    }
 }

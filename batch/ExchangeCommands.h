@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace tavrel {
+
+class ConfiguredSystem;
+class Segment;
+
+// The commands that carry controllers out of the tool and into it: FCL out
+// and in, standalone C, control-surface plots. Each returns an exit status
+// of BatchRun and reports its errors on err. No command leaves a partial
+// file behind.
+class ExchangeCommands {
+public:
+    using SegmentLookup = std::function<Segment*(const std::string& name)>;
+
+    ExchangeCommands(std::FILE* err, SegmentLookup lookup) : err_(err), lookup_(std::move(lookup)) {}
+
+    int exportFcl(const std::string& segmentName, const std::string& file);
+    int importFcl(const std::string& fclFile, const std::string& segmentFile);
+
+private:
+    Segment* segment(const std::string& name);
+    void error(const std::string& message) const;
+    void warning(const std::string& message) const;
+
+    std::FILE* err_;
+    SegmentLookup lookup_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exchange/FclModel.h"
+
+namespace tavrel {
+
+// Turns a FUNCTION_BLOCK into the text of a segment file: VAR_INPUT and
+// VAR_OUTPUT become IN and OUT, terms become symbols of their variable,
+// rules become IF ... THEN lines. What the segment language cannot say
+// (term shapes other than trapezoids, AND and OR mixed in an order the
+// engine does not fold in, NOT of a term that has no trapezoid complement,
+// a variable named twice in one condition) is an error with its line.
+class FclSegmentBuilder {
+public:
+    // source names the FCL file in the segment's opening comment.
+    bool build(const FclFunctionBlock& block, const std::string& source, std::string& segmentText);
+    int errorLine() const { return errorLine_; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Symbol {
+        std::string name;
+        int variable;
+        float below, low, high, above, truth, center;
+        bool hasCenter;
+    };
+    struct Term {
+        int variable;
+        int symbol;
+    };
+    struct Condition {
+        std::vector<Term> terms;        // in variable order
+        std::vector<bool> joinedByAnd;  // connective written before each term after the first
+    };
+
+    bool fail(int line, std::string message);
+    bool addSymbols(const FclVariable& variable, int index);
+    bool symbolFromPoints(const FclVariable& variable, const FclTerm& term, Symbol& symbol);
+    int variableIndex(const std::string& name) const;
+    int symbolIndex(int variable, const std::string& name) const;
+    int negatedSymbol(int variable, int symbol, int line);
+    bool collectTerms(const FclCondition& condition, std::vector<Term>& terms);
+    bool flatten(const FclCondition& condition, Condition& flat);
+    bool addRules(const FclRule& rule);
+    std::string declarations() const;
+
+    const FclFunctionBlock* block_ = nullptr;
+    std::vector<Symbol> symbols_;
+    std::vector<std::string> ruleLines_;
+    std::vector<int> rulesPerOutput_;
+    bool shapedOutputs_ = false;
+    int errorLine_ = 0;
+    std::string error_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <fl/Headers.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "engine/FuzzySet.h"
+#include "engine/RuleBase.h"
+#include "engine/ScaledValue.h"
+#include "language/Segment.h"
+#include "run/ConfiguredSystem.h"
+#include "settings/Settings.h"
+#include "settings/SettingsReader.h"
+#include "tests/support/CollectingMessageSink.h"
+
+namespace tavrel::testing {
+
+// Segments loaded from files the way the batch tool loads them.
+class LoadedSystem {
+public:
+    LoadedSystem() : settingsReader_(settings_, nullptr, &sink_, nullptr, nullptr), system_(clock_, sink_, settingsReader_) {
+        system_.setConsole(nullptr);
+    }
+    bool load(const std::string& file) { return system_.loadFile(file); }
+    // The segment of that name; null when there is none.
+    Segment* segment(const std::string& name) const {
+        for (int16_t i = 0; i < system_.segmentCount(); ++i) {
+            if (system_.segment(i)->name() == name) return system_.segment(i);
+        }
+        return nullptr;
+    }
+    const std::vector<std::string>& messages() const { return sink_.lines; }
+
+private:
+    CollectingMessageSink sink_;
+    Settings settings_;
+    SettingsReader settingsReader_;
+    SystemClock clock_;
+    ConfiguredSystem system_;
+};
+
+inline std::string withoutBlank(std::string name) {
+    if (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The rule part of a cycle: inputs take their codes, antecedent sets their
+// degrees, every output's rule base infers.
+inline void inferWithCodes(Segment& segment, const std::vector<uint16_t>& inputCodes) {
+    for (int16_t k = 0; k < segment.inputCount(); ++k) segment.input(k)->set(inputCodes[k]);
+    for (int16_t j = 0; j < segment.setCount(); ++j) segment.set(j)->membership();
+    for (int16_t o = 0; o < segment.outputCount(); ++o) {
+        if (segment.ruleBase(o) != nullptr) segment.ruleBase(o)->infer();
+    }
+}
+
+// A fuzzylite engine from FCL text, with its rules loaded.
+inline std::unique_ptr<fl::Engine> fuzzyliteFromFcl(const std::string& fcl) {
+    std::unique_ptr<fl::Engine> engine(fl::FclImporter().fromString(fcl));
+    for (fl::RuleBlock* block : engine->ruleBlocks()) block->loadRules(engine.get());
+    return engine;
+}
+
+}  // namespace tavrel::testing

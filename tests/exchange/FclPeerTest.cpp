@@ -1,0 +1,223 @@
+// FCL written here is read by fuzzylite, and FCL fuzzylite writes is read
+// here; both engines must then compute the same outputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/RandomGenerator.h"
+#include "exchange/FclParser.h"
+#include "exchange/FclSegmentBuilder.h"
+#include "exchange/FclWriter.h"
+#include "tests/exchange/ExchangeFixture.h"
+#include "tests/support/TempDirectory.h"
+
+namespace tavrel {
+namespace {
+
+using testing::LoadedSystem;
+
+constexpr double TOLERANCE = 0.005;  // of the output's range
+constexpr int CYCLES = 1000;
+
+// Three inputs, two outputs, AND, OR and both in one rule, a term below full
+// height, a given center, a shoulder that starts inside its range (a step),
+// edges an eighth of the range wide.
+constexpr const char* MIXED_SEGMENT = R"(SEGMENT MIXED
+IN  A (0, 10)
+IN  B (-4, 4)
+IN  C (0, 80)
+OUT X (-1, 1)
+OUT Y (0, 50)
+SYMBOL LOW OF A (0, 0, 4, 5.25)
+SYMBOL HIGH OF A (4, 5.25, 10, 10, 0.75)
+SYMBOL NEG OF B (-4, -4, -1, 0)
+SYMBOL POS OF B (-1, 0, 4, 4)
+SYMBOL LOWC OF C (0, 0, 30, 40)
+SYMBOL MID OF C (30, 40, 50, 60)
+SYMBOL EDGE OF C (50, 50, 80, 80)
+SYMBOL SMALL OF X (-1, -1, -0.5, 0)
+SYMBOL BIG OF X (0, 0.5, 1, 1)
+SYMBOL LO OF Y (0, 5, 10, 15, 1, 8)
+SYMBOL HI OF Y (30, 40, 40, 50)
+IF A IS LOW AND B IS NEG THEN X IS SMALL
+IF A IS HIGH OR B IS POS THEN X IS BIG
+IF A IS LOW OR B IS POS AND C IS MID THEN Y IS LO
+IF C IS EDGE THEN Y IS HI
+IF C IS LOWC THEN Y IS LO
+IF A IS HIGH AND C IS MID THEN Y IS HI
+END MIXED
+)";
+
+struct Difference {
+    double largest = 0.0;  // as a fraction of the output's range
+    std::string where;
+};
+
+// Feeds both engines the same random input codes; returns the largest
+// difference of any output.
+Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed) {
+    RandomGenerator random(seed);
+    Difference difference;
+    std::vector<uint16_t> codes(ours.inputCount());
+    for (int cycle = 0; cycle < CYCLES; ++cycle) {
+        for (uint16_t& code : codes) code = static_cast<uint16_t>(random.next());
+        testing::inferWithCodes(ours, codes);
+        for (int16_t k = 0; k < ours.inputCount(); ++k) {
+            const std::string name = testing::withoutBlank(ours.variableNameAt(ours.inputVariable(k)));
+            if (peer.hasInputVariable(name)) peer.getInputVariable(name)->setValue(ours.input(k)->decode(codes[k]));
+        }
+        peer.process();
+        for (int16_t o = 0; o < ours.outputCount(); ++o) {
+            const std::string name = testing::withoutBlank(ours.variableNameAt(ours.outputVariable(o)));
+            if (!peer.hasOutputVariable(name)) continue;
+            const ScaledValue& value = *ours.output(o);
+            const double mine = value.decode(value.current());
+            const double theirs = peer.getOutputVariable(name)->getValue();
+            const double off = std::fabs(mine - theirs) / (value.maximum() - value.minimum());
+            if (!(off <= difference.largest)) {
+                difference.largest = off;
+                std::ostringstream where;
+                where << name << " " << mine << " against " << theirs << " at cycle " << cycle;
+                for (int16_t k = 0; k < ours.inputCount(); ++k) where << ", input " << k << " " << ours.input(k)->decode(codes[k]);
+                difference.where = where.str();
+            }
+        }
+    }
+    return difference;
+}
+
+std::string writeFcl(Segment& segment) {
+    FclWriter writer(segment);
+    std::string text;
+    EXPECT_TRUE(writer.write(text)) << writer.error();
+    return text;
+}
+
+// The segment file made from FCL text, loaded into system.
+Segment* importFcl(const std::string& fcl, LoadedSystem& system, testing::TempDirectory& directory,
+                   const std::string& name) {
+    FclParser parser;
+    FclFunctionBlock block;
+    EXPECT_TRUE(parser.parse(fcl, block)) << parser.errorLine() << ": " << parser.error() << "\n" << fcl;
+    FclSegmentBuilder builder;
+    std::string text;
+    EXPECT_TRUE(builder.build(block, "peer.fcl", text)) << builder.errorLine() << ": " << builder.error();
+    const std::string file = directory.writeFile(name + ".seg", text);
+    EXPECT_TRUE(system.load(file)) << text;
+    return system.segment(name);
+}
+
+struct ExportCase {
+    const char* file;  // under the examples, or empty for MIXED_SEGMENT
+    const char* segment;
+};
+
+class FclExportPeerTest : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(FclExportPeerTest, FuzzyliteComputesTheSameOutputs) {
+    testing::TempDirectory directory;
+    LoadedSystem system;
+    const ExportCase& c = GetParam();
+    const std::string file = *c.file ? std::string(TAVREL_EXAMPLES "/") + c.file
+                                     : directory.writeFile("mixed.seg", MIXED_SEGMENT);
+    ASSERT_TRUE(system.load(file));
+    Segment* segment = system.segment(c.segment);
+    ASSERT_NE(segment, nullptr);
+    std::unique_ptr<fl::Engine> peer = testing::fuzzyliteFromFcl(writeFcl(*segment));
+    const Difference difference = comparePeers(*segment, *peer, 2024);
+    std::printf("largest difference exporting %s: %.5f %% of the range (%s)\n", c.segment,
+                difference.largest * 100.0, difference.where.c_str());
+    EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FclExportPeerTest,
+                         ::testing::Values(ExportCase{"heating/heating.sys", "HEATCTL"},
+                                           ExportCase{"datatable/heating_curve.sys", "CURVE"},
+                                           ExportCase{"", "MIXED"}),
+                         [](const auto& info) { return std::string(info.param.segment); });
+
+// A controller built in fuzzylite and written by its own FCL exporter. Its
+// edges are 3125 or 6250 codes wide, widths over which the engine's integer
+// slopes (truth / width) are exact; over other widths the truncated slope
+// leaves up to about 2 % of full degree at an edge's foot, which moves the
+// output by several tenths of a percent where few rules fire.
+std::unique_ptr<fl::Engine> fuzzyliteController() {
+    constexpr double LEVEL_EDGE = 3125.0 / 32768.0 * 8.0;  // exact in binary
+    constexpr double FLOW_EDGE = 3125.0 / 32768.0 * 4.0;
+    auto engine = std::make_unique<fl::Engine>("PEER");
+    auto* level = new fl::InputVariable("LEVEL", 0.0, 8.0);
+    level->addTerm(new fl::Trapezoid("EMPTY", 0.0, 0.0, 1.0, 1.0 + LEVEL_EDGE));
+    level->addTerm(new fl::Trapezoid("HALF", 1.0, 1.0 + LEVEL_EDGE, 5.5, 5.5 + 2 * LEVEL_EDGE));
+    level->addTerm(new fl::Trapezoid("FULL", 5.5, 5.5 + 2 * LEVEL_EDGE, 8.0, 8.0));
+    engine->addInputVariable(level);
+    auto* flow = new fl::InputVariable("FLOW", -2.0, 2.0);
+    flow->addTerm(new fl::Trapezoid("OUT", -2.0, -2.0, -FLOW_EDGE, 0.0));
+    flow->addTerm(new fl::Triangle("NONE", -FLOW_EDGE, 0.0, FLOW_EDGE));
+    flow->addTerm(new fl::Trapezoid("IN", 0.0, FLOW_EDGE, 2.0, 2.0));
+    engine->addInputVariable(flow);
+    auto* valve = new fl::OutputVariable("VALVE", -10.0, 10.0);
+    valve->setAggregation(nullptr);
+    valve->setDefuzzifier(new fl::WeightedAverage(fl::WeightedAverage::TakagiSugeno));
+    valve->setDefaultValue(0.0);
+    valve->setLockPreviousValue(true);
+    valve->addTerm(new fl::Constant("CLOSE", -8.0));
+    valve->addTerm(new fl::Constant("KEEP", 0.0));
+    valve->addTerm(new fl::Constant("OPEN", 6.5));
+    engine->addOutputVariable(valve);
+    auto* rules = new fl::RuleBlock("RULES");
+    rules->setConjunction(new fl::Minimum);
+    rules->setDisjunction(new fl::Maximum);
+    rules->setImplication(new fl::Minimum);
+    rules->setActivation(new fl::General);
+    for (const char* text : {"if LEVEL is EMPTY or FLOW is OUT then VALVE is OPEN",
+                             "if LEVEL is HALF and FLOW is NONE then VALVE is KEEP",
+                             "if LEVEL is FULL then VALVE is CLOSE", "if LEVEL is HALF and FLOW is IN then VALVE is CLOSE",
+                             "if LEVEL is HALF and FLOW is OUT then VALVE is OPEN"}) {
+        rules->addRule(fl::Rule::parse(text, engine.get()));
+    }
+    engine->addRuleBlock(rules);
+    return engine;
+}
+
+TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
+    testing::TempDirectory directory;
+    LoadedSystem system;
+    std::unique_ptr<fl::Engine> peer = fuzzyliteController();
+    const std::string fcl = fl::FclExporter().toString(peer.get());
+    Segment* segment = importFcl(fcl, system, directory, "PEER");
+    ASSERT_NE(segment, nullptr);
+    const Difference difference = comparePeers(*segment, *peer, 77);
+    std::printf("largest difference importing fuzzylite's FCL: %.5f %% of the range (%s)\n",
+                difference.largest * 100.0, difference.where.c_str());
+    EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+}
+
+// Export, import, export: the second text equals the first from the
+// function block on (the comment block lists the parts a segment read
+// from FCL no longer has).
+TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
+    testing::TempDirectory directory;
+    for (const ExportCase& c : {ExportCase{"heating/heating.sys", "HEATCTL"},
+                                ExportCase{"datatable/heating_curve.sys", "CURVE"}, ExportCase{"", "MIXED"}}) {
+        LoadedSystem original;
+        const std::string file = *c.file ? std::string(TAVREL_EXAMPLES "/") + c.file
+                                         : directory.writeFile("mixed.seg", MIXED_SEGMENT);
+        ASSERT_TRUE(original.load(file));
+        const std::string first = writeFcl(*original.segment(c.segment));
+        LoadedSystem imported;
+        Segment* segment = importFcl(first, imported, directory, c.segment);
+        ASSERT_NE(segment, nullptr);
+        const std::string second = writeFcl(*segment);
+        const auto body = [](const std::string& text) { return text.substr(text.find("FUNCTION_BLOCK")); };
+        EXPECT_EQ(body(first), body(second)) << c.segment;
+        if (first.find("left out") == std::string::npos) {
+            EXPECT_EQ(first, second) << c.segment;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavrel
