@@ -1,3 +1,5 @@
+# make run               install what is missing, build, start the workbench on
+#                        the heating example (a headless tour without a display)
 # make test              install what is missing, build, run every test
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench             build optimised and run the benchmarks
@@ -13,10 +15,15 @@ CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 BENCH_DIR ?= build/bench
 
-.PHONY: deps test bench clean
+.PHONY: deps run test bench clean
 
 deps:
 	@scripts/install-deps
+
+run: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tvr
+	scripts/run-workbench $(BUILD_DIR)
 
 test: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)

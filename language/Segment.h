@@ -53,6 +53,8 @@ public:
     // Runs the n-th preset (from 0); nothing when there is none.
     void runPreset(int16_t n);
     int16_t presetCount() const { return static_cast<int16_t>(presets_.size()); }
+    // Statements of the n-th preset; valid for 0 <= n < presetCount().
+    const StatementList& preset(int16_t n) const { return presets_[static_cast<std::size_t>(n)]; }
     void addPreset(StatementList statements) { presets_.push_back(std::move(statements)); }
 
     // Null when there are fewer records.

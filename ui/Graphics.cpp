@@ -113,7 +113,7 @@ void Graphics::setTextStyle(int font, int direction, int size, int horizontal, i
     painter_.setTextJustify(horizontal, vertical);
 }
 
-void Graphics::applyColorScheme(bool monochrome) { colorScheme_ = ColorScheme::forScheme(monochrome); }
+void Graphics::applyColorScheme(bool monochrome) { *colorScheme_ = ColorScheme::forScheme(monochrome); }
 
 void Graphics::moveTo(int x, int y, bool relative) {
     if (relative)

@@ -102,7 +102,10 @@ public:
     void setFillStyle(int pattern, int color);
     void setLineStyle(int style, int thickness, uint16_t pattern);
     void setTextStyle(int font, int direction, int size, int horizontal, int vertical);
-    ColorScheme& colorScheme() { return colorScheme_; }
+    ColorScheme& colorScheme() { return *colorScheme_; }
+    // Draws with the given scheme (not owned) from now on, so that the
+    // settings and the screen share one; it must outlive the graphics.
+    void shareColorScheme(ColorScheme& scheme) { colorScheme_ = &scheme; }
     void applyColorScheme(bool monochrome);
 
     // Drawing.
@@ -151,7 +154,8 @@ private:
     Framebuffer& screen_;
     MessageSink& console_;
     GraphicsState state_;
-    ColorScheme colorScheme_;
+    ColorScheme ownColorScheme_;
+    ColorScheme* colorScheme_ = &ownColorScheme_;
     DisplayDriver displayDriver_ = DisplayDriver::VGA;
     FontSearchPath fontSearchPath_;
     std::unique_ptr<FontSet> fonts_;

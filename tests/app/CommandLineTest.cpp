@@ -128,7 +128,10 @@ TEST(CommandLineTest, UsageListsTheDocumentedOptions) {
               "  /H or /?        print this help info\n"
               "  /DIR=dir_path   specify default directory\n"
               "  /CFG=file_name  specify configure file name\n"
-              "  /SEED=number    repeat the random choices of an earlier run\n");
+              "  /SEED=number    repeat the random choices of an earlier run\n"
+              "  /KEY=file_name  replay a key file as if typed\n"
+              "The window needs a display; TAVREL_BACKEND=headless runs without one\n"
+              "(keys only from /KEY=; the program ends cleanly when its key file ends).\n");
 }
 
 TEST(CommandLineTest, DiagnosticSwitchesChooseRestartOrAppendAndTheLastOneWins) {

@@ -1,6 +1,5 @@
 // Runs the built tvrsim program on the examples and on broken input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,33 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tavrel {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testing::CommandOutcome;
 
 class TvrsimTest : public ::testing::Test {
 protected:
     Outcome tvrsim(const std::string& arguments) {
-        const std::string errFile = (directory.path() / "stderr.txt").string();
-        const std::string command = "'" TVRSIM_PATH "' " + arguments + " 2>'" + errFile + "'";
-        Outcome outcome;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return outcome;
-        char buffer[4096];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, count);
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errFile);
-        outcome.err.assign(std::istreambuf_iterator<char>(err), {});
-        return outcome;
+        return testing::runCommand("'" TVRSIM_PATH "' " + arguments, (directory.path() / "stderr.txt").string());
     }
 
     static std::string example(const char* name) { return std::string("'" TAVREL_EXAMPLES "/") + name + "'"; }

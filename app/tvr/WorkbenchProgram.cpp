@@ -1,0 +1,99 @@
+#include "app/tvr/WorkbenchProgram.h"
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/tvr/HeadlessKeys.h"
+#include "core/Clock.h"
+#include "core/MessageSink.h"
+#include "input/KeyReader.h"
+#include "settings/Settings.h"
+#include "settings/SettingsReader.h"
+#include "shell/DiagnosticLog.h"
+#include "shell/dialogs/DialogServices.h"
+#include "shell/monitor/MonitorScreen.h"
+#include "shell/runcontrol/RunControlSystem.h"
+#include "shell/workbench/ScreenSettings.h"
+#include "shell/workbench/Workbench.h"
+#include "ui/Framebuffer.h"
+#include "ui/Graphics.h"
+#include "ui/WindowSystem.h"
+
+namespace tavrel {
+
+namespace {
+
+// The text console: one line per message.
+class ConsoleSink final : public MessageSink {
+public:
+    explicit ConsoleSink(std::FILE* out) : out_(out) {}
+    void postMessage(std::string_view line) override {
+        std::fprintf(out_, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(out_);
+    }
+
+private:
+    std::FILE* out_;
+};
+
+std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebuffer& screen, std::FILE* console,
+                                      bool& headless) {
+    std::string error;
+    if (choice.kind) {
+        headless = *choice.kind == BackendKind::HEADLESS;
+        std::unique_ptr<Backend> backend = createBackend(*choice.kind, screen, error);
+        if (!backend) std::fprintf(console, "tvr: %s\n", error.c_str());
+        return backend;
+    }
+    headless = false;
+    if (std::unique_ptr<Backend> window = createBackend(BackendKind::SDL, screen, error)) return window;
+    std::fprintf(console, "tvr: no display (%s); running headless\n", error.c_str());
+    headless = true;
+    return createBackend(BackendKind::HEADLESS, screen, error);
+}
+
+}  // namespace
+
+BackendChoice backendFromEnvironment(const char* value) {
+    if (value == nullptr || *value == '\0') return {};
+    if (const std::optional<BackendKind> kind = backendKindByName(value)) return {kind, {}};
+    return {std::nullopt, std::string("TAVREL_BACKEND must be sdl or headless, not \"") + value + "\""};
+}
+
+int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice, std::FILE* console) {
+    Framebuffer screen;
+    bool headless = false;
+    std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, console, headless);
+    if (!backend) return 1;
+
+    ConsoleSink consoleSink(console);
+    SystemClock clock;
+    Settings settings;
+    Graphics graphics(screen, *backend, consoleSink);
+    graphics.shareColorScheme(settings.colors);
+    WindowSystem windows(graphics, consoleSink);
+    DialogServices dialogs(windows);
+    KeyReader keys(*backend, clock);
+    HeadlessKeys headlessKeys(keys);
+    KeySource& keySource = headless ? static_cast<KeySource&>(headlessKeys) : keys;
+    ScreenSettings screenSettings;
+    SettingsReader settingsReader(settings, &screenSettings, &dialogs, nullptr, nullptr);
+    DiagnosticLog diagnostics;
+    diagnostics.setDiagLog(options.diagnosticLogOn, options.diagnosticLogRestart);
+    MonitorScreen monitor(windows, settings, &diagnostics);
+    RunControlSystem system(clock, dialogs, settingsReader, settings, monitor);
+    system.loadOptions().hideDataTableContents = options.hideDataTableContents;
+    system.setConsole(nullptr);
+    screenSettings.attach(system);
+
+    Workbench workbench({graphics, dialogs, keys, keySource, settings, settingsReader, system, consoleSink});
+    WorkbenchStart start;
+    start.programDirectory = options.paths.programDirectory();
+    start.keyFile = options.keyFile;
+    start.settingsFile = options.settingsFile;
+    if (!workbench.startWorkbench(options.segmentFiles, start)) return 1;
+    workbench.runWorkbench();
+    return 0;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Backend.h"
+
+namespace tavrel {
+
+struct CommandLineOptions;
+
+// The backend named by TAVREL_BACKEND; without it (null), the window when a
+// display is available and headless otherwise. An unknown name is an error.
+struct BackendChoice {
+    std::optional<BackendKind> kind;  // empty: try the window, fall back to headless
+    std::string error;
+};
+BackendChoice backendFromEnvironment(const char* value);
+
+// Builds the workbench over the chosen backend, starts it and runs its main
+// menu until quit. The exit status: 0 after a run, 1 when no backend or no
+// graphics could start. Ending the program from below (no more keys, the
+// window closed) unwinds through here as ProgramEnd.
+int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backend, std::FILE* console);
+
+}  // namespace tavrel

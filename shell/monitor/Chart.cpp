@@ -1,0 +1,110 @@
+#include "shell/monitor/Chart.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ui/Graphics.h"
+
+namespace tavrel {
+
+namespace {
+
+// Grid values of one axis: from minimum by step up to maximum.
+template <typename Visit>
+void forGridValues(float minimum, float maximum, float step, Visit visit) {
+    if (!(step > 0)) return;
+    for (int i = 0; i <= Chart::MAX_GRID_LINES; ++i) {
+        const float value = minimum + static_cast<float>(i) * step;
+        if (value > maximum + step * 1e-3f) break;
+        visit(value);
+    }
+}
+
+}  // namespace
+
+Chart::Chart(WindowSystem& windows, const ScreenArea& area) : TextWindow(windows, area, true, false) {}
+
+void Chart::setRange(float xMinimum, float xMaximum, float yMinimum, float yMaximum) {
+    setWorld(xMinimum, xMaximum, yMinimum, yMaximum);
+}
+
+void Chart::setPen(int color, int style, int thickness) {
+    penColor_ = static_cast<int16_t>(color);
+    penStyle_ = static_cast<int16_t>(style);
+    penThickness_ = static_cast<int16_t>(thickness);
+}
+
+void Chart::applyPen() {
+    activate();
+    Graphics& g = graphics();
+    g.setLineStyle(penStyle_, penThickness_, 0xFFFF);
+    g.setDrawColor(penColor_);
+}
+
+void Chart::grid(float xStep, float yStep, bool labels, bool yLabels) {
+    activate();
+    Graphics& g = graphics();
+    g.setLineStyle(LINE_DOTTED, THICKNESS_NORMAL, 0xFFFF);
+    g.setDrawColor(gridColor_);
+    forGridValues(worldLeft(), worldRight(), xStep, [&](float x) {
+        const int px = toPixelX(x);
+        g.drawLine(px, 0, px, height());
+    });
+    forGridValues(worldBottom(), worldTop(), yStep, [&](float y) {
+        const int py = toPixelY(y);
+        g.drawLine(0, py, width(), py);
+    });
+    if (labels) drawLabels(xStep, yLabels ? yStep : 0.0f);
+}
+
+// The labels lie outside the window, so they are drawn without clipping.
+void Chart::drawLabels(float xStep, float yStep) {
+    Graphics& g = graphics();
+    g.setViewport(left(), bottom(), right(), top(), false);
+    g.setTextStyle(font(), TEXT_HORIZONTAL, charSize(), JUSTIFY_LEFT, JUSTIFY_BOTTOM);
+    g.setDrawColor(labelColor_);
+    const int textHeight = g.textHeight("0");
+    char text[24];
+    // Centred under their grid lines, but kept inside the chart's width and
+    // clear of the label before, so neighbouring charts' labels do not meet.
+    int freeFrom = 0;
+    forGridValues(worldLeft(), worldRight(), xStep, [&](float x) {
+        std::snprintf(text, sizeof text, "%.4g", static_cast<double>(x));
+        const int width = g.textWidth(text);
+        const int px = std::clamp(toPixelX(x) - width / 2, 0, std::max(0, int{this->width()} - width));
+        if (px < freeFrom) return;
+        g.drawText(px, height() + textHeight + 2, text);
+        freeFrom = px + width + g.textWidth(" ");
+    });
+    forGridValues(worldBottom(), worldTop(), yStep, [&](float y) {
+        std::snprintf(text, sizeof text, "%.4g", static_cast<double>(y));
+        g.drawText(-g.textWidth(text) - 2, toPixelY(y) + textHeight / 2, text);
+    });
+    activate();  // clipping back on
+}
+
+void Chart::line(float x1, float y1, float x2, float y2) {
+    applyPen();
+    graphics().drawLine(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
+}
+
+void Chart::rectangle(float left, float bottom, float right, float top) {
+    applyPen();
+    graphics().drawRectangle(toPixelX(left), toPixelY(bottom), toPixelX(right), toPixelY(top), false);
+}
+
+void Chart::point(float x, float y) {
+    activate();
+    graphics().putPixel(toPixelX(x), toPixelY(y), penColor_);
+}
+
+void Chart::moveTo(float x, float y) { position_ = toPixel(x, y); }
+
+void Chart::drawTo(float x, float y) {
+    applyPen();
+    const PixelPoint to = toPixel(x, y);
+    graphics().drawLine(position_.x, position_.y, to.x, to.y);
+    position_ = to;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,105 @@
+#include "shell/monitor/DisplayRule.h"
+
+#include <algorithm>
+
+#include "engine/FuzzySet.h"
+#include "shell/monitor/DisplaySet.h"
+#include "shell/monitor/MonitorScreen.h"
+#include "ui/ColorScheme.h"
+#include "ui/Graphics.h"
+#include "ui/TextWindow.h"
+
+namespace tavrel {
+
+namespace {
+
+constexpr float GAP = 0.4f;  // percent between a panel and its neighbours
+
+ScreenArea inset(float left, float bottom, float right, float top) {
+    return ScreenArea{left + GAP, bottom, std::max(left + GAP, right - GAP), std::max(bottom, top)};
+}
+
+}  // namespace
+
+DisplayRule::DisplayRule(MonitorScreen& screen, DisplaySet& set) : screen_(screen), set_(set) {}
+
+RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, float labelWidth, float lineHeight) {
+    RuleRow row;
+    row.frame = frame;
+    row.slots = static_cast<int16_t>(std::clamp(slots, 0, Rule::MAX_TERMS));
+    row.labelRight = frame.left + labelWidth;
+    const float column = std::max(0.0f, (frame.right - row.labelRight) / 3.0f);
+    const float termsRight = row.labelRight + column;
+    const float thenRight = termsRight + column;
+    if (row.slots > 0) {
+        const float slotHeight = (frame.top - frame.bottom) / static_cast<float>(row.slots);
+        for (int s = 0; s < row.slots; ++s) {
+            const float top = frame.top - slotHeight * static_cast<float>(s);
+            const float bottom = top - slotHeight;
+            // Only the lowest slot has room for x labels below it.
+            const float labelRoom = s + 1 == row.slots ? lineHeight : GAP;
+            row.termPanels[static_cast<std::size_t>(s)] =
+                inset(row.labelRight, bottom + labelRoom, termsRight, top - GAP);
+        }
+    }
+    const float panelBottom = frame.bottom + lineHeight;
+    const float panelTop = frame.top - lineHeight * 1.2f;
+    row.thenPanel = inset(termsRight, panelBottom, thenRight, panelTop);
+    row.resultPanel = inset(thenRight, panelBottom, frame.right, panelTop);
+    return row;
+}
+
+void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row) {
+    TextWindow& plot = screen_.plot();
+    screen_.applyTextStyle();
+    const float labelWidth = 1.05f * plot.textWidthWorld("0.5");
+    const float lineHeight = plot.textHeightWorld("M") * 1.3f;
+    row = arrange(frame, rule.termCount(), labelWidth, lineHeight);
+
+    const ColorScheme& colors = screen_.colors();
+    plot.activate();
+    Graphics& g = screen_.graphics();
+    g.setLineStyle(LINE_SOLID, THICKNESS_NORMAL, 0xFFFF);
+    g.setDrawColor(colors.displayColors[0]);
+    g.drawRectangle(plot.toPixelX(frame.left), plot.toPixelY(frame.bottom), plot.toPixelX(frame.right),
+                    plot.toPixelY(frame.top), false);
+    const float textDrop = lineHeight;
+    plot.drawText(frame.left + GAP, frame.top - textDrop, "IF");
+    for (int s = 1; s < row.slots; ++s) {
+        const Connective c = rule.connective(s);
+        if (c != Connective::AND && c != Connective::OR) continue;
+        plot.drawText(frame.left + GAP / 2, row.termPanels[static_cast<std::size_t>(s)].top - textDrop,
+                      c == Connective::AND ? "AND" : "OR");
+    }
+    plot.drawText(row.thenPanel.left, frame.top - textDrop, "THEN");
+    plot.drawText(row.resultPanel.left, frame.top - textDrop, "RESULT");
+    row.mustDraw = true;
+}
+
+bool DisplayRule::draw(const Rule& rule, RuleRow& row) {
+    const ColorScheme& colors = screen_.colors();
+    for (int s = 0; s < row.slots; ++s) {
+        const FuzzySet* term = rule.term(s);
+        if (term == nullptr) continue;
+        set_.show(*term);
+        set_.setColors(colors.displayColors[3], colors.displayColors[4]);
+        set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw && s + 1 == row.slots);
+        set_.drawAntecedent();
+    }
+    const float strength = static_cast<float>(rule.strength());
+    if (!row.mustDraw && strength == row.lastStrength) return false;
+    const FuzzySet* consequent = rule.consequent();
+    if (consequent == nullptr) return false;
+    set_.show(*consequent);
+    set_.setColors(colors.displayColors[3], colors.displayColors[4]);
+    set_.place(row.thenPanel, row.mustDraw);
+    set_.drawAtLevel(rule.strength(), true, false);
+    set_.place(row.resultPanel, row.mustDraw);
+    set_.setDegree(rule.strength());
+    set_.drawResult();
+    row.lastStrength = strength;
+    row.mustDraw = false;
+    return true;
+}
+
+}  // namespace tavrel

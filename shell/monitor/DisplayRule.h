@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/Rule.h"
+#include "ui/Viewport.h"
+
+namespace tavrel {
+
+class DisplaySet;
+class MonitorScreen;
+
+// Where one shown rule is drawn (percent of the screen), and what was drawn
+// last in its THEN and result panels.
+struct RuleRow {
+    ScreenArea frame;
+    float labelRight = 0;  // right edge of the label column
+    int16_t slots = 0;     // term slots, stacked from the top
+    std::array<ScreenArea, Rule::MAX_TERMS> termPanels{};
+    ScreenArea thenPanel;
+    ScreenArea resultPanel;
+    bool mustDraw = true;
+    float lastStrength = -1.0f;
+};
+
+// Lays out and draws one rule: its IF sets with the inputs' values and
+// degrees, its THEN set cut at the rule's strength and its result. One
+// object draws every shown rule of every output.
+class DisplayRule {
+public:
+    // Neither is owned; the set draws every panel.
+    DisplayRule(MonitorScreen& screen, DisplaySet& set);
+
+    // The panels of a row: a label column labelWidth wide, then three equal
+    // columns (terms, THEN, result). Term slots share the height, slot 0 at
+    // the top; each panel keeps lineHeight free below it for its x labels,
+    // and the THEN and result panels another above for their titles.
+    static RuleRow arrange(const ScreenArea& frame, int slots, float labelWidth, float lineHeight);
+
+    // Arranges the row for the rule and draws its frame and labels; the
+    // next draw draws every panel.
+    void layout(const Rule& rule, const ScreenArea& frame, RuleRow& row);
+    // IF panels every time; THEN and result panels when the strength
+    // changed or after a layout. Returns whether those two were drawn.
+    bool draw(const Rule& rule, RuleRow& row);
+
+private:
+    MonitorScreen& screen_;
+    DisplaySet& set_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/Viewport.h"
+
+namespace tavrel {
+
+class Chart;
+class FuzzySet;
+class ScaledValue;
+class WindowSystem;
+
+// Draws a fuzzy set as its trapezoid cut flat at a level, in a chart that
+// is placed on whichever panel the set is to appear in. The set to show is
+// copied in first, so one object draws any number of sets.
+class DisplaySet {
+public:
+    explicit DisplaySet(WindowSystem& windows);
+    ~DisplaySet();
+    DisplaySet(const DisplaySet&) = delete;
+    DisplaySet& operator=(const DisplaySet&) = delete;
+
+    // Copies the shape, degree and variable of the set.
+    void show(const FuzzySet& set);
+    // Places the chart on the panel with the variable's range in x and 0 to
+    // 1 in y; with labels, the next drawing labels the grid (the first
+    // drawing on a panel after a layout).
+    void place(const ScreenArea& panel, bool labels);
+
+    // The trapezoid cut at the level (on the truth scale). skipUnchanged:
+    // nothing happens when the set was drawn at this level already.
+    void drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged);
+    // An IF panel: the whole set on a cleared chart, a marker at the
+    // variable's value and a line at the set's degree.
+    void drawAntecedent();
+    // A result panel: the whole set and a line at the set's degree.
+    void drawResult();
+
+    void setDegree(uint16_t degree) { degree_ = degree; }
+    void setColors(int curve, int marker);
+    Chart& chart() { return *chart_; }
+    int32_t lastDrawnDegree() const { return lastDrawnDegree_; }
+
+    // Corners of the cut trapezoid in the variable's units and degrees:
+    // feet at 0, shoulders at the level (held at most at the truth).
+    struct Outline {
+        float leftFoot, leftShoulder, rightShoulder, rightFoot, height;
+    };
+    Outline outline(uint16_t level) const;
+
+private:
+    void degreeLine();
+
+    std::unique_ptr<Chart> chart_;
+    const ScaledValue* value_ = nullptr;
+    uint16_t below_ = 0, low_ = 0, high_ = 0, above_ = 0, truth_ = 0, degree_ = 0;
+    bool labels_ = false;
+    bool drawn_ = false;
+    float xStep_ = 0;
+    int32_t lastDrawnDegree_ = -1;
+    int16_t curveColor_ = 14;
+    int16_t markerColor_ = 12;
+};
+
+}  // namespace tavrel

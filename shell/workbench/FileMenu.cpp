@@ -1,0 +1,77 @@
+#include "shell/workbench/FileMenu.h"
+
+#include <array>
+
+#include "core/KeyCodes.h"
+#include "shell/dialogs/DialogServices.h"
+#include "shell/runcontrol/RunControlSystem.h"
+#include "shell/workbench/KeyFileService.h"
+
+namespace tavrel {
+
+namespace {
+
+constexpr int FILE_NAME_LIMIT = 255;
+constexpr std::string_view FILE_NAME_PROMPT = "File Name: ";
+
+}  // namespace
+
+FileMenu::FileMenu(ShellContext& shell) : ItemMenu(shell, MENU_FILE) {}
+
+std::vector<std::string> FileMenu::lines() {
+    return {"O: open segment ...", "C: close segment ...", "K: key file ...", "------------------------------",
+            "Q: quit"};
+}
+
+KeyCode FileMenu::choose(KeyCode letter) {
+    switch (letter) {
+    case 'O':
+        openSegmentFile();
+        break;
+    case 'C':
+        closeSegment();
+        break;
+    case 'K':
+        openKeyFile();
+        break;
+    case 'Q':
+        return KEY_ALT_Q;
+    default:
+        break;
+    }
+    return letter;
+}
+
+void FileMenu::openSegmentFile() {
+    DialogServices& dialogs = shell().dialogs;
+    const std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
+    if (name.empty()) return;
+    dialogs.clearMessages();
+    dialogs.openMessageBox(name, 50, 90);
+    const std::array<std::string, 1> files{name};
+    RunControlSystem& system = shell().system;
+    const bool loaded = system.loadSegments(files);
+    system.requestRedraw();
+    if (loaded)
+        dialogs.closeMessageBox();
+    else
+        dialogs.waitMessageBox();
+}
+
+void FileMenu::closeSegment() {
+    if (!segmentLoaded()) return;
+    RunControlSystem& system = shell().system;
+    const int16_t chosen = system.chooseSegment();
+    if (chosen < 0) return;
+    system.runRecord(chosen).active = false;
+}
+
+void FileMenu::openKeyFile() {
+    DialogServices& dialogs = shell().dialogs;
+    const std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
+    if (name.empty()) return;
+    dialogs.clearMessages();
+    if (!shell().keyFiles.openKeyFile(name)) dialogs.waitMessageBox();
+}
+
+}  // namespace tavrel

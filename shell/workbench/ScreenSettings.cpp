@@ -1,0 +1,17 @@
+#include "shell/workbench/ScreenSettings.h"
+
+#include "shell/runcontrol/RunControlSystem.h"
+
+namespace tavrel {
+
+void ScreenSettings::applyColorMode(bool) {
+    if (system_) system_->requestRedraw();
+}
+
+void ScreenSettings::setScheduleRate(float seconds) {
+    if (system_) system_->setIncrement(seconds);
+}
+
+void ScreenSettings::setWeight(WeightVectorId, int, uint16_t) {}
+
+}  // namespace tavrel

@@ -1,0 +1,207 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "MonitorFixture.h"
+#include "core/KeyCodes.h"
+#include "shell/monitor/Fzout.h"
+#include "tests/support/CapturedFile.h"
+#include "ui/ColumnPanel.h"
+
+namespace tavrel::testing {
+namespace {
+
+constexpr ScreenArea MONITOR{0, 6, 100, 95};
+
+class DisplaySegmentTest : public MonitorTest {
+protected:
+    DisplaySegmentTest() {
+        EXPECT_TRUE(loadExample());
+        system.setSimulatedTime(true);
+        system.setTimeIncrement(0.06f);
+    }
+    DisplaySegment& controller() { return segment(1); }
+    void runSteps(DisplaySegment& shown, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            system.step();
+            shown.update(system.time());
+        }
+    }
+    // Pixels that are not background in the screen rectangle given in percent.
+    int drawnIn(const ScreenArea& area) {
+        const int left = static_cast<int>(area.left * 6.39f), right = static_cast<int>(area.right * 6.39f);
+        const int top = static_cast<int>(479 - area.top * 4.79f), bottom = static_cast<int>(479 - area.bottom * 4.79f);
+        return (right - left + 1) * (bottom - top + 1) - count(0, left, top, right, bottom);
+    }
+};
+
+TEST_F(DisplaySegmentTest, EveryModeLaysOutAndUpdates) {
+    for (int mode = 0; mode < 5; ++mode) {
+        windows.screenWindow().clear(false);
+        controller().setDisplayMode(static_cast<DisplayMode>(mode));
+        controller().setShowFiring(true);
+        controller().layout(MONITOR);
+        EXPECT_TRUE(controller().laidOut());
+        runSteps(controller(), 10);
+        EXPECT_GT(drawnIn(MONITOR), 1000) << mode;
+    }
+}
+
+TEST_F(DisplaySegmentTest, PlotsFollowTheLocalVariableSetting) {
+    controller().layout(MONITOR);
+    EXPECT_EQ(controller().plots().count(), 4 + 2);
+    EXPECT_EQ(controller().columnVariable(2 + 6).kind, -1);  // no local column
+    settings.displayLocalVariables = true;
+    controller().layout(MONITOR);
+    EXPECT_EQ(controller().plots().count(), 4 + 2 + 2);
+    EXPECT_EQ(controller().columnVariable(2 + 6).kind, 2);
+    EXPECT_EQ(controller().rulesTable()->count(), 2 + 8);
+}
+
+TEST_F(DisplaySegmentTest, TextOnlyModeHasNoPlotsAndPlotOnlyModeNoVariableColumns) {
+    controller().setDisplayMode(DisplayMode::DISPLAY_PLOT_ONLY);
+    settings.windowSplit = 7;
+    controller().layout(MONITOR);
+    EXPECT_EQ(drawnIn({controller().charWidth() * 4, 10, 7, 80}), 0);  // variable columns not drawn
+    runSteps(controller(), 3);
+    EXPECT_TRUE(controller().plots().sweepStarted());
+}
+
+TEST_F(DisplaySegmentTest, MarksShowDisabledAndFiredRules) {
+    controller().setShowFiring(true);
+    controller().layout(MONITOR);
+    runSteps(controller(), 5);
+    int fired = 0;
+    for (int16_t n = 0; n < 9; ++n) fired += controller().mark(n) == '*';
+    EXPECT_GT(fired, 0);
+    controller().setRuleEnabled(4, false);
+    controller().markRules(1);
+    EXPECT_EQ(controller().mark(4), 'X');
+    EXPECT_EQ(controller().rulesTable()->column(0)->lines()[4], "X");
+    controller().setRuleEnabled(4, true);
+    controller().markRules(0);  // marks disabled rules only: the X goes
+    EXPECT_NE(controller().mark(4), 'X');
+}
+
+TEST_F(DisplaySegmentTest, OutputViewsOnlyForOutputsWithRules) {
+    DisplaySegment& shown = controller();
+    shown.setOutputView(1, true);  // HEATER has no rules
+    EXPECT_EQ(shown.outputViewCount(), 0);
+    shown.setOutputView(0, true);
+    shown.setOutputView(0, true);
+    EXPECT_EQ(shown.outputViewCount(), 1);
+    shown.setOutputView(0, false);
+    EXPECT_EQ(shown.outputViewCount(), 0);
+    // Whole mode gives every output with rules a view when none has one.
+    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+    shown.layout(MONITOR);
+    EXPECT_EQ(shown.outputViewCount(), 1);
+    EXPECT_TRUE(shown.fzout(0)->located());
+}
+
+TEST_F(DisplaySegmentTest, ShownRulesReachTheViewAndTheRecord) {
+    DisplaySegment& shown = controller();
+    for (int16_t n : {0, 2, 4, 6}) shown.setRuleShown(n, true);
+    shown.setRuleShown(2, true);
+    EXPECT_EQ(shown.fzout(0)->shownCount(), 4);
+    EXPECT_TRUE(shown.ruleRecordAt(2)->shown);
+    shown.setRuleShown(2, false);
+    EXPECT_EQ(shown.fzout(0)->shownCount(), 3);
+    EXPECT_FALSE(shown.ruleRecordAt(2)->shown);
+    shown.showResultOnly(0);
+    EXPECT_EQ(shown.fzout(0)->shownCount(), 0);
+    EXPECT_TRUE(shown.outputView(0));
+}
+
+TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) {
+    DisplaySegment& shown = controller();
+    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+    for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+    shown.layout(MONITOR);
+    Fzout& view = *shown.fzout(0);
+    view.draw();
+    EXPECT_EQ(view.resultsDrawn(), 4);  // after a layout: all
+    view.draw();
+    EXPECT_EQ(view.resultsDrawn(), 0);  // nothing ran in between
+    system.initializeAll();
+    for (int i = 0; i < 3; ++i) system.step();
+    view.draw();
+    int16_t changed = 0;
+    for (int16_t n = 0; n < 4; ++n) changed += view.rule(n)->strength() != 0;
+    EXPECT_LE(view.resultsDrawn(), 4);
+    EXPECT_GE(view.resultsDrawn(), changed > 0 ? 1 : 0);
+}
+
+TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheCombinedPanelAndTheValue) {
+    DisplaySegment& shown = controller();
+    shown.setDisplayMode(DisplayMode::DISPLAY_NO_PLOT);
+    windows.screenWindow().clear(false);
+    shown.layout(MONITOR);
+    Fzout& view = *shown.fzout(0);
+    runSteps(shown, 2);
+    EXPECT_EQ(view.resultsDrawn(), 0);
+    EXPECT_GT(drawnIn(view.combinedPanel()), 0);
+    const ScreenArea& rows{MONITOR.left + 56, 10, 56 + 0.5f * 44 * Fzout::RULES_WIDTH, 80};
+    EXPECT_EQ(drawnIn(rows), 0);
+}
+
+TEST_F(DisplaySegmentTest, PlotsStartANewSweepAfterThePlotDuration) {
+    settings.plotDuration = 1.0f;
+    controller().layout(MONITOR);
+    runSteps(controller(), 1);
+    const double first = controller().plots().sweepStart();
+    runSteps(controller(), 16);  // 0.96 s later: same sweep
+    EXPECT_DOUBLE_EQ(controller().plots().sweepStart(), first);
+    runSteps(controller(), 2);   // past 1 s: a new sweep from the left edge
+    EXPECT_GT(controller().plots().sweepStart(), first);
+    EXPECT_LT(controller().plotTimeShown(), 0.1);
+}
+
+TEST_F(DisplaySegmentTest, TextReport) {
+    CapturedFile captured;
+    controller().writeReport(captured.file());
+    const std::string text = captured.text();
+    EXPECT_EQ(text.substr(0, 15 * 2), std::string(10, ' ') + "TEMP " + std::string(6, ' ') + "SETPOINT ");
+    EXPECT_NE(text.find("  -- 1.00000 --"), std::string::npos);
+    EXPECT_NE(text.find("  -- no rule --"), std::string::npos);  // HEATER
+    EXPECT_NE(text.find("\n   0           "), std::string::npos);
+    EXPECT_NE(text.find("\n  SYMBOL          BELOW"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+}
+
+// Two inputs, ten outputs and 99 rules spread over them, all on the monitor.
+std::string crowdedSegment() {
+    std::string text = "SEGMENT CROWD\nIN A (0, 10)\nIN B (0, 10)\n";
+    for (int o = 0; o < 10; ++o) text += "OUT O" + std::to_string(o) + " (0, 10)\n";
+    for (int s = 0; s < 5; ++s) {
+        const int at = s * 2;
+        text += "SYMBOL S" + std::to_string(s) + " (" + std::to_string(at) + ", " + std::to_string(at + 1) +
+                ", " + std::to_string(at + 1) + ", " + std::to_string(at + 2) + ")\n";
+    }
+    for (int r = 0; r < 99; ++r)
+        text += "IF A IS S" + std::to_string(r % 5) + " AND B IS S" + std::to_string(r / 5 % 5) + " THEN O" +
+                std::to_string(r % 10) + " IS S" + std::to_string(r % 3) + "\n";
+    return text + "END CROWD\n";
+}
+
+TEST_F(DisplaySegmentTest, NinetyNineRulesAndTenOutputsOnTheMonitor) {
+    ASSERT_TRUE(load(crowdedSegment(), "crowd.tvr"));
+    DisplaySegment& crowd = segment(system.segmentCount() - 1);
+    ASSERT_EQ(crowd.visibleRuleCount(), 99);
+    for (int16_t n = 0; n < 99; ++n) crowd.setRuleShown(n, true);
+    for (int mode = 0; mode < 5; ++mode) {
+        crowd.setDisplayMode(static_cast<DisplayMode>(mode));
+        crowd.setShowFiring(true);
+        crowd.layout(MONITOR);
+        for (int i = 0; i < 3; ++i) {
+            system.step();
+            crowd.update(system.time());
+        }
+        for (KeyCode key : {KEY_END, KEY_RIGHT, KEY_RIGHT, KEY_PGUP, KEY_LEFT, KEY_HOME}) EXPECT_TRUE(crowd.scroll(key));
+    }
+    EXPECT_EQ(crowd.outputViewCount(), 10);
+}
+
+}  // namespace
+}  // namespace tavrel::testing

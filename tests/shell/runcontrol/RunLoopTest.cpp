@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "RunControlFixture.h"
+#include "core/KeyCodes.h"
+
+namespace tavrel::testing {
+namespace {
+
+class RunLoopTest : public RunControlTest {
+protected:
+    RunLoopTest() { EXPECT_TRUE(loadExample()); }
+};
+
+// Keys typed when asked, and the steps made up to and including the last
+// pass (which Esc or another stopping key still makes).
+struct StepCase {
+    const char* name;
+    std::initializer_list<int> keys;
+    long steps;
+};
+
+TEST_F(RunLoopTest, StepCounts) {
+    const StepCase cases[] = {
+        {"one key, one step", {'X', 27}, 2},
+        {"digit 1 is one step", {'1', 27}, 2},
+        {"digit 3", {'3', 27}, 4},
+        {"digit 9", {'9', 27}, 10},
+        {"zero is ten", {'0', 27}, 11},
+        {"plus steps once", {'+', 27}, 2},
+        {"F10 stops", {'2', KEY_F10}, 3},
+        {"Alt-X stops", {'2', KEY_ALT_X}, 3},
+        {"consumed keys do not step", {KEY_F3, KEY_F3, KEY_F3, 27}, 1},
+    };
+    for (const StepCase& c : cases) {
+        RunControlSystem fresh(clock, dialogs, settingsReader, settings, monitor);
+        fresh.setConsole(nullptr);
+        ASSERT_TRUE(fresh.loadFile(TAVREL_EXAMPLES "/heating/heating.sys"));
+        typed.add(c.keys);
+        fresh.runLoop(RunMode::SIM);
+        EXPECT_EQ(std::lround(fresh.time() / fresh.timeIncrement()), c.steps) << c.name;
+        EXPECT_EQ(typed.left(), 0u) << c.name;
+    }
+}
+
+TEST_F(RunLoopTest, ContinuousRunsUntilTheNextKeyWhichIsACommand) {
+    typed.add({'C'});
+    typed.add({'C'}, 20);  // pressed while running: continuous mode off, the loop waits
+    typed.add({'3', 27});
+    system.runLoop(RunMode::SIM);
+    // C's step and 20 more while polling; the second C waits for a key; 3 steps; Esc's step.
+    EXPECT_EQ(stepsTaken(), 1 + 20 + 3 + 1);
+    EXPECT_EQ(typed.left(), 0u);
+}
+
+TEST_F(RunLoopTest, EscWhileRunningContinuouslyStopsAfterOneLastStep) {
+    typed.add({'C'});
+    typed.add({27}, 7);
+    system.runLoop(RunMode::SIM);
+    EXPECT_EQ(stepsTaken(), 1 + 7 + 1);
+}
+
+TEST_F(RunLoopTest, FillsThePlotWithF) {
+    settings.plotDuration = 3.0f;
+    typed.add({'F', 27});
+    system.runLoop(RunMode::SIM);
+    // 3 / 0.06 = 50 steps, less the time already shown (none), and Esc's step.
+    EXPECT_EQ(stepsTaken(), 51);
+}
+
+TEST_F(RunLoopTest, FReckonsWithTheTimeThePlotShowsAlready) {
+    settings.plotDuration = 3.0f;
+    typed.add({'2', 27});
+    system.runLoop(RunMode::SIM);
+    ASSERT_EQ(stepsTaken(), 3);
+    typed.add({'F', 27});
+    system.runLoop(RunMode::SIM);
+    // The sweep shows 3 steps' time; F adds what fills it (47, or 48 when
+    // the float quotient truncates down) and Esc one more.
+    EXPECT_NEAR(stepsTaken(), 3 + 47 + 1, 1);
+}
+
+TEST_F(RunLoopTest, MinusNeverTakesTheIncrementToZero) {
+    typed.add({'-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', 27});
+    system.runLoop(RunMode::SIM);
+    EXPECT_NEAR(system.timeIncrement(), 0.005f, 1e-6f);
+}
+
+TEST_F(RunLoopTest, CheckModeStepsOnlyTheCurrentSegment) {
+    system.setCurrentSegment(1);
+    typed.add({'3', 27});
+    system.runLoop(RunMode::CHECK);
+    EXPECT_DOUBLE_EQ(system.runRecord(1).lastRun, system.time());
+    EXPECT_EQ(system.runRecord(0).lastRun, 0.0);
+    EXPECT_EQ(system.runRecord(2).lastRun, 0.0);
+}
+
+TEST_F(RunLoopTest, AltQRequestsQuit) {
+    typed.add({KEY_ALT_Q});
+    EXPECT_EQ(system.runLoop(RunMode::SIM), KEY_ALT_Q);
+    EXPECT_TRUE(system.quitRequested());
+}
+
+}  // namespace
+}  // namespace tavrel::testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "input/KeyReader.h"
+#include "settings/Settings.h"
+#include "settings/SettingsReader.h"
+#include "shell/dialogs/DialogServices.h"
+#include "shell/monitor/MonitorScreen.h"
+#include "shell/runcontrol/RunControlSystem.h"
+#include "shell/workbench/KeyFileService.h"
+#include "shell/workbench/ShellContext.h"
+#include "tests/ui/WindowFixture.h"
+
+namespace tavrel::testing {
+
+// The shell's parts over a fresh screen with scripted keys and nothing loaded.
+class ShellTest : public WindowTest {
+protected:
+    ShellTest() { graphics.shareColorScheme(settings.colors); }
+
+    ManualClock clock;
+    Settings settings;
+    DialogServices dialogs{windows};
+    KeyReader reader{keys, clock};
+    KeyFileService keyFiles{reader, keys, graphics, dialogs};
+    SettingsReader settingsReader{settings, nullptr, &dialogs, nullptr, nullptr};
+    MonitorScreen monitor{windows, settings};
+    RunControlSystem system{clock, dialogs, settingsReader, settings, monitor};
+    ShellContext shell{dialogs, system, settings, keyFiles};
+};
+
+}  // namespace tavrel::testing
