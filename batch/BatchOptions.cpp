@@ -210,7 +210,7 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
         }
         std::string second;
         if (spec->takesSecondValue) {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= arguments.size() || (arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-')) {
                 error = "option " + describe(*spec) + " needs two values";
                 return false;
             }

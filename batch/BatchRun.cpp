@@ -72,13 +72,14 @@ int BatchRun::execute() {
     system.loadOptions().errorListener = &locations;
     if (!system.loadSegments(options_.files)) return FAILED;
     if (options_.checkOnly) return SUCCESS;
-    if (exchange != nullptr) return runExchange(system, *exchange);
+    if (exchange != nullptr && exchange->kind != ExchangeRequest::SURFACE) return runExchange(system, *exchange);
 
     const float rate = settings.simScheduleRate > 0.0f ? settings.simScheduleRate
                                                        : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
     system.setSimulatedTime(true);
     system.setTimeIncrement(options_.increment ? static_cast<float>(*options_.increment) : rate);
     if (const int status = prepare(system); status != SUCCESS) return status;
+    if (exchange != nullptr) return runExchange(system, *exchange);
     return runSteps(system);
 }
 
@@ -158,10 +159,14 @@ int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& reque
     switch (request.kind) {
         case ExchangeRequest::EXPORT_FCL:
             return commands.exportFcl(request.subject, request.target);
-        default:
-            error("not available");
-            return FAILED;
+        case ExchangeRequest::EXPORT_C:
+            return commands.exportC(request.subject, request.target);
+        case ExchangeRequest::SURFACE:
+            return commands.surface(request.subject, request.target, options_.grid);
+        case ExchangeRequest::IMPORT_FCL:
+            break;
     }
+    return commands.importFcl(request.subject, request.target);
 }
 
 int BatchRun::runSteps(ConfiguredSystem& system) {

@@ -1,13 +1,19 @@
 #include "batch/ExchangeCommands.h"
 
+#include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "batch/BatchRun.h"
+#include "batch/SurfacePlot.h"
+#include "batch/SurfaceSampler.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "exchange/CExporter.h"
 #include "exchange/FclParser.h"
+#include "exchange/NumberText.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
 #include "exchange/ReplacingFile.h"
@@ -15,6 +21,8 @@
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
+#include "ui/FontSearchPath.h"
+#include "ui/FontSet.h"
 
 namespace tavrel {
 
@@ -125,6 +133,104 @@ int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& s
         return BatchRun::FAILED;
     }
     if (!out.commit(problem)) {
+        error(problem);
+        return BatchRun::FAILED;
+    }
+    return BatchRun::SUCCESS;
+}
+
+bool ExchangeCommands::variable(const std::string& reference, Segment*& owner, int16_t& index) {
+    const std::size_t dot = reference.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == reference.size()) {
+        error("'" + reference + "' is not SEG.VAR");
+        return false;
+    }
+    owner = segment(reference.substr(0, dot));
+    if (owner == nullptr) return false;
+    std::string name = reference.substr(dot + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    index = owner->findVariable(name + " ");
+    if (index < 0) error("segment " + owner->name() + " has no variable '" + reference.substr(dot + 1) + "'");
+    return index >= 0;
+}
+
+int ExchangeCommands::surface(const std::string& spec, const std::string& file, int grid) {
+    const std::size_t colon = spec.find(':');
+    const std::size_t comma = spec.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos) {
+        error("--surface takes SEG.OUT:SEG.IN1,SEG.IN2, not '" + spec + "'");
+        return BatchRun::BAD_USAGE;
+    }
+    Segment* owners[3] = {};
+    int16_t variables[3] = {};
+    const std::string references[3] = {spec.substr(0, colon), spec.substr(colon + 1, comma - colon - 1), spec.substr(comma + 1)};
+    for (int k = 0; k < 3; ++k) {
+        if (!variable(references[k], owners[k], variables[k])) return BatchRun::BAD_USAGE;
+    }
+    Segment& segment = *owners[0];
+    if (owners[1] != &segment || owners[2] != &segment) {
+        error("--surface needs the output and both inputs in one segment");
+        return BatchRun::BAD_USAGE;
+    }
+    const VariableRecord& output = segment.variable(variables[0]);
+    const VariableRecord& across = segment.variable(variables[1]);
+    const VariableRecord& up = segment.variable(variables[2]);
+    if (output.outputIndex < 0 || segment.ruleBase(output.outputIndex) == nullptr) {
+        error(references[0] + " is not an output of rules");
+        return BatchRun::BAD_USAGE;
+    }
+    if (across.inputIndex < 0 || up.inputIndex < 0 || variables[1] == variables[2]) {
+        error("--surface needs two different inputs of " + segment.name());
+        return BatchRun::BAD_USAGE;
+    }
+    std::string problem;
+    const std::unique_ptr<FontSet> fonts = FontSet::load(FontSearchPath::fromEnvironment(), problem);
+    if (!fonts) {
+        error("cannot draw the surface: " + problem);
+        return BatchRun::FAILED;
+    }
+    const SurfaceSamples samples = SurfaceSampler(segment, output.outputIndex, across.inputIndex, up.inputIndex).sample(grid);
+    SurfaceLabels labels;
+    labels.output = segment.name() + "." + withoutBlank(segment.variableNameAt(variables[0]));
+    labels.across = withoutBlank(segment.variableNameAt(variables[1]));
+    labels.up = withoutBlank(segment.variableNameAt(variables[2]));
+    labels.title = labels.output + " over " + labels.across + " and " + labels.up + ", " + std::to_string(grid) + " x " +
+                   std::to_string(grid) + " samples";
+    labels.acrossMinimum = across.value->minimum();
+    labels.acrossMaximum = across.value->maximum();
+    labels.upMinimum = up.value->minimum();
+    labels.upMaximum = up.value->maximum();
+    ReplacingFile out(file);
+    if (!out.reserve(problem) || !SurfacePlot(*fonts).write(out.temporaryPath(), samples, labels, problem) ||
+        !out.commit(problem)) {
+        error("cannot write the surface: " + problem);
+        return BatchRun::FAILED;
+    }
+    return BatchRun::SUCCESS;
+}
+
+int ExchangeCommands::exportC(const std::string& segmentName, const std::string& directory) {
+    Segment* source = segment(segmentName);
+    if (source == nullptr) return BatchRun::BAD_USAGE;
+    CExporter exporter(*source);
+    std::string header;
+    std::string code;
+    if (!exporter.write(header, code)) {
+        error("cannot export " + source->name() + " as C: " + exporter.error());
+        return BatchRun::FAILED;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(directory, failure);
+    if (failure) {
+        error("cannot make the directory " + directory + ": " + failure.message());
+        return BatchRun::FAILED;
+    }
+    const std::string stem = (std::filesystem::path(directory) / source->name()).string();
+    ReplacingFile headerFile(stem + ".h");
+    ReplacingFile codeFile(stem + ".c");
+    std::string problem;
+    if (!headerFile.write(header, problem) || !codeFile.write(code, problem) || !headerFile.commit(problem) ||
+        !codeFile.commit(problem)) {
         error(problem);
         return BatchRun::FAILED;
     }

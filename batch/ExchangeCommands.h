@@ -21,9 +21,15 @@ public:
 
     int exportFcl(const std::string& segmentName, const std::string& file);
     int importFcl(const std::string& fclFile, const std::string& segmentFile);
+    // Writes SEG.h and SEG.c into the directory, which is made when missing.
+    int exportC(const std::string& segmentName, const std::string& directory);
+    // spec is SEG.OUT:SEG.IN1,SEG.IN2; draws OUT over IN1 (across) and IN2 (up).
+    int surface(const std::string& spec, const std::string& file, int grid);
 
 private:
     Segment* segment(const std::string& name);
+    // SEG.VAR: the segment and the variable's index in it, or false after an error.
+    bool variable(const std::string& reference, Segment*& owner, int16_t& index);
     void error(const std::string& message) const;
     void warning(const std::string& message) const;
 

@@ -6,16 +6,13 @@
 #include "engine/RuleBase.h"
 #include "engine/ScaledValue.h"
 #include "exchange/NumberText.h"
+#include "exchange/SectionNames.h"
 #include "exchange/TermPoints.h"
 #include "language/Segment.h"
 
 namespace tavrel {
 
 namespace {
-
-std::string withoutBlank(const std::string& name) {
-    return !name.empty() && name.back() == ' ' ? name.substr(0, name.size() - 1) : name;
-}
 
 std::string point(float x, float y) { return "(" + shortestText(x) + ", " + shortestText(y) + ")"; }
 
@@ -152,15 +149,8 @@ void FclWriter::noteWhatIsLeftOut() {
         const VariableRecord& v = segment_.variable(i);
         if (!v.ruleInput && !v.ruleOutput) omissions_.push_back("variable " + plainName(i) + ": not used by the rules");
     }
-    static constexpr struct {
-        SegmentBase::Section which;
-        const char* name;
-    } SECTIONS[] = {{SegmentBase::Section::INITIALIZATION, "INITIALIZATION"},
-                    {SegmentBase::Section::RESET, "RESET"},
-                    {SegmentBase::Section::PRE_PROCESSING, "PRE_PROCESSING"},
-                    {SegmentBase::Section::POST_PROCESSING, "POST_PROCESSING"}};
-    for (const auto& section : SECTIONS) {
-        if (!segment_.section(section.which).empty()) omissions_.push_back(std::string(section.name) + " section");
+    for (const SectionName& section : SECTION_NAMES) {
+        if (!segment_.section(section.which).empty()) omissions_.push_back(std::string(section.keyword) + " section");
     }
     if (segment_.enableStatement() != nullptr) omissions_.push_back("ENABLE condition");
     if (segment_.presetCount() > 0) omissions_.push_back(std::to_string(segment_.presetCount()) + " preset(s)");

@@ -27,14 +27,26 @@ ReplacingFile::~ReplacingFile() {
     if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
 }
 
-bool ReplacingFile::write(const std::string& contents, std::string& error) {
+bool ReplacingFile::reserve(std::string& error) {
+    std::FILE* file = open(error);
+    if (file == nullptr) return false;
+    if (std::fclose(file) != 0) {
+        error = "cannot write " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::FILE* ReplacingFile::open(std::string& error) {
+    if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
+    temporaryPath_.clear();
     std::vector<char> name(path_.begin(), path_.end());
     const char suffix[] = ".tmpXXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0) {
         error = "cannot write " + path_ + ": " + std::strerror(errno);
-        return false;
+        return nullptr;
     }
     temporaryPath_ = name.data();
     fchmod(descriptor, newFileMode());
@@ -42,8 +54,13 @@ bool ReplacingFile::write(const std::string& contents, std::string& error) {
     if (file == nullptr) {
         error = "cannot write " + path_ + ": " + std::strerror(errno);
         close(descriptor);
-        return false;
     }
+    return file;
+}
+
+bool ReplacingFile::write(const std::string& contents, std::string& error) {
+    std::FILE* file = open(error);
+    if (file == nullptr) return false;
     const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     const int savedErrno = errno;
     if (std::fclose(file) != 0 || !written) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace tavrel {
@@ -14,6 +15,9 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // Creates the empty temporary file, for a writer that writes to
+    // temporaryPath() itself; false with the reason in error.
+    bool reserve(std::string& error);
     // Writes the temporary file; false with the reason in error.
     bool write(const std::string& contents, std::string& error);
     // Renames the written temporary file over the target.
@@ -21,6 +25,9 @@ public:
     const std::string& temporaryPath() const { return temporaryPath_; }
 
 private:
+    // A fresh temporary file beside the target, open for writing.
+    std::FILE* open(std::string& error);
+
     std::string path_;
     std::string temporaryPath_;
 };

@@ -16,6 +16,7 @@ class ConstantNode final : public ExprNode {
 public:
     explicit ConstantNode(float number) : number_(number) {}
     int16_t kind() const override { return CONSTANT; }
+    float number() const { return number_; }
 
 private:
     double combine(double, double) const override { return number_; }
@@ -76,6 +77,7 @@ public:
     explicit GroupNode(std::unique_ptr<ExprNode> child) { children_[0] = std::move(child); }
     int16_t kind() const override { return GROUP; }
     int16_t precedence() const override { return 2; }
+    const ExprNode* child() const { return children_[0].get(); }
 
 private:
     double combine(double first, double) const override { return first; }
@@ -91,6 +93,7 @@ public:
     std::string_view name() const override { return "-"; }
 
     bool hasChild() const { return children_[0] != nullptr; }
+    const ExprNode* child() const { return children_[0].get(); }
     void setChild(std::unique_ptr<ExprNode> child) { children_[0] = std::move(child); }
 
 private:
@@ -109,6 +112,8 @@ public:
     virtual std::unique_ptr<BinaryNode> makeEmpty() const = 0;
 
     bool hasRight() const { return children_[1] != nullptr; }
+    const ExprNode* left() const { return children_[0].get(); }
+    const ExprNode* right() const { return children_[1].get(); }
     void setLeft(std::unique_ptr<ExprNode> left) { children_[0] = std::move(left); }
     void setRight(std::unique_ptr<ExprNode> right) { children_[1] = std::move(right); }
     std::unique_ptr<ExprNode> takeRight() { return std::move(children_[1]); }

@@ -60,6 +60,40 @@ TEST_F(ExchangeCommandsTest, ExportedFclImportsToASegmentThatLoads) {
     EXPECT_EQ(files(), "heat.fcl heat.seg");
 }
 
+TEST_F(ExchangeCommandsTest, ExportCWritesHeaderAndSourceIntoTheDirectory) {
+    ASSERT_EQ(run(std::string("--export-c HEATCTL out/c ") + HEATING), 0) << errors;
+    EXPECT_NE(read("out/c/HEATCTL.h").find("int HEATCTL_cycle(HEATCTL_state* s, float delta_time"), std::string::npos);
+    EXPECT_NE(read("out/c/HEATCTL.c").find("#include \"HEATCTL.h\""), std::string::npos);
+    EXPECT_EQ(files(), "out");
+}
+
+TEST_F(ExchangeCommandsTest, SurfaceWritesAPng) {
+    ASSERT_EQ(run(std::string("--surface HEATCTL.CHANGE:HEATCTL.ERROR,heatctl.trend s.png --grid 21 ") + HEATING), 0)
+        << errors;
+    EXPECT_EQ(read("s.png").substr(0, 4), "\x89PNG");
+    EXPECT_EQ(files(), "s.png");
+}
+
+TEST_F(ExchangeCommandsTest, SurfaceRefusesWhatItCannotDraw) {
+    struct Case {
+        const char* spec;
+        const char* message;
+    };
+    for (const Case& c : {Case{"HEATCTL.CHANGE", "takes SEG.OUT:SEG.IN1,SEG.IN2"},
+                          Case{"HEATCTL.CHANGE:HEATCTL.ERROR,ROOM.HEATER", "in one segment"},
+                          Case{"HEATCTL.HEATER:HEATCTL.ERROR,HEATCTL.TREND", "not an output of rules"},
+                          Case{"HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.ERROR", "two different inputs"},
+                          Case{"HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.NOPE", "has no variable 'NOPE'"},
+                          Case{"HEATCTL.CHANGE:HEATCTL.ERROR,TREND", "is not SEG.VAR"}}) {
+        EXPECT_EQ(run(std::string("--surface ") + c.spec + " s.png " + HEATING), 2) << c.spec;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.spec << ": " << errors;
+    }
+    EXPECT_EQ(run(std::string("--surface HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND s.png --grid 1 ") + HEATING), 2);
+    EXPECT_EQ(run(std::string("--surface HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND --grid 5 s.png ") + HEATING), 2);
+    EXPECT_NE(errors.find("needs two values"), std::string::npos) << errors;
+    EXPECT_EQ(files(), "");
+}
+
 TEST_F(ExchangeCommandsTest, UnknownSegmentIsABadUsage) {
     EXPECT_EQ(run(std::string("--export-fcl NOSUCH x.fcl ") + HEATING), 2);
     EXPECT_NE(errors.find("unknown segment 'NOSUCH'"), std::string::npos) << errors;
