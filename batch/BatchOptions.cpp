@@ -12,7 +12,7 @@ namespace {
 
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP,
-    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID
+    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT
 };
 
 struct OptionSpec {
@@ -34,6 +34,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::EXPORT_C, 0, "export-c", true, true},
     {OptionId::SURFACE, 0, "surface", true, true},
     {OptionId::GRID, 0, "grid", true},
+    {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
 };
 
 ExchangeRequest::Kind exchangeKind(OptionId id) {
@@ -157,6 +158,14 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             if (ok) options.exchange = ExchangeRequest{exchangeKind(spec.id), value, second};
             if (!ok) error = "invalid values for " + describe(spec);
             return ok;
+        case OptionId::ADAPT:
+            ok = toInteger(value, 1, std::numeric_limits<int16_t>::max(), integer);
+            if (ok) options.adaptIterations = static_cast<int32_t>(integer);
+            break;
+        case OptionId::BEST_OUT:
+            ok = !value.empty();
+            if (ok) options.bestOut = value;
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -239,8 +248,16 @@ std::string batchUsage(std::string_view programName) {
            "                         settings' SIM_SCHEDULE_RATE, 0.06 unless changed)\n"
            "  -c, --config FILE      settings file (default: tvr.cfg in the current\n"
            "                         directory, then in the program's directory)\n"
-           "      --seed N           seed of the random generator; a batch run draws no\n"
-           "                         random numbers, so every run repeats anyway\n"
+           "      --seed N           seed of the random generator (adapt mode; a trace\n"
+           "                         draws no random numbers)\n"
+           "      --adapt N          run N iterations of adapt mode instead of a trace:\n"
+           "                         the adapt files are written as the settings name\n"
+           "                         them, one progress line per iteration goes to\n"
+           "                         standard error\n"
+           "      --best-out FILE    after --adapt, write the best member of the best\n"
+           "                         list as a segment file\n"
+           "                         (with --adapt, --plot draws the plot data: best,\n"
+           "                         last and worst score over the iterations)\n"
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"
            "  -s, --set SEG.VAR=VALUE\n"
            "                         set a variable before the first step; SEG is a\n"
@@ -272,6 +289,8 @@ std::string batchUsage(std::string_view programName) {
            "  " + name + " --export-c HEATCTL out examples/heating/heating.sys\n"
            "  " + name + " --surface HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND surface.png \\\n"
            "      examples/heating/heating.sys\n"
+           "  " + name + " -c examples/heating/adapt.cfg --adapt 200 --seed 1 --best-out tuned.sys \\\n"
+           "      examples/heating/detuned.sys\n"
            "\n"
            "Exit status: 0 success, 1 a file failed to load, 2 bad options.\n";
 }

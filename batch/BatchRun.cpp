@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "batch/AdaptBatchRun.h"
 #include "batch/ConsoleReporting.h"
 #include "batch/CsvTraceWriter.h"
 #include "batch/ExchangeCommands.h"
@@ -64,6 +65,9 @@ int BatchRun::execute() {
     Settings settings;
     SettingsReader settingsReader(settings, nullptr, &messages, &locations, err_);
     if (!loadSettings(settingsReader)) return FAILED;
+    if (options_.adaptIterations) {
+        return runAdaptBatch(options_, settings, settingsReader, messages, locations, err_);
+    }
 
     SystemClock clock;
     ConfiguredSystem system(clock, messages, settingsReader);

@@ -59,6 +59,9 @@ public:
 
     // Null when there are fewer records.
     RuleRecord* ruleRecordAt(int16_t n);
+    const RuleRecord* ruleRecordAt(int16_t n) const {
+        return const_cast<Segment*>(this)->ruleRecordAt(n);
+    }
     // A fresh record after the first ruleCount records (replacing a record
     // of a rule that failed).
     RuleRecord* appendRuleRecord();

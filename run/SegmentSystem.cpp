@@ -23,7 +23,16 @@ SegmentSystem::~SegmentSystem() = default;
 
 Segment* SegmentSystem::segment(int16_t index) const {
     if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
+    return standIns_[index] != nullptr ? standIns_[index] : segments_[index].get();
+}
+
+Segment* SegmentSystem::ownSegment(int16_t index) const {
+    if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
     return segments_[index].get();
+}
+
+void SegmentSystem::setStandIn(int16_t index, Segment* segment) {
+    if (index >= 0 && index < MAX_SEGMENTS) standIns_[index] = segment;
 }
 
 double SegmentSystem::clockValue(int16_t quantity) const {
@@ -34,6 +43,7 @@ double SegmentSystem::clockValue(int16_t quantity) const {
 void SegmentSystem::setSegment(int16_t index, std::unique_ptr<Segment> segment) {
     if (index < 0 || index >= MAX_SEGMENTS) return;
     segments_[index] = std::move(segment);
+    standIns_[index] = nullptr;
 }
 
 void SegmentSystem::releaseSegment(int16_t index) { setSegment(index, nullptr); }
@@ -136,7 +146,7 @@ void SegmentSystem::feedInputs(Segment& segment, const RunRecord& record) const 
 
 void SegmentSystem::initializeAll() {
     for (int16_t i = 0; i < segmentCount_; ++i) {
-        if (segments_[i]) segments_[i]->runInitialization();
+        if (Segment* s = segment(i)) s->runInitialization();
     }
 }
 

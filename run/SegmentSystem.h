@@ -69,8 +69,14 @@ public:
     bool timingReport(TimingReport& report);
 
     int16_t segmentCount() const { return segmentCount_; }
-    // Null for an index without a segment.
+    // Null for an index without a segment. A stand-in hides the slot's own.
     Segment* segment(int16_t index) const;
+    // Puts a segment the system does not own in the place of slot index
+    // until it is cleared with null; the caller keeps it alive meanwhile.
+    void setStandIn(int16_t index, Segment* segment);
+    bool hasStandIn(int16_t index) const { return segment(index) != ownSegment(index); }
+    // The segment the slot owns, whatever stands in for it.
+    Segment* ownSegment(int16_t index) const;
     // Valid for 0 <= index < MAX_SEGMENTS.
     RunRecord& runRecord(int16_t index) { return runRecords_[index]; }
     const RunRecord& runRecord(int16_t index) const { return runRecords_[index]; }
@@ -107,6 +113,7 @@ private:
 
     const Clock& clock_;
     std::array<std::unique_ptr<Segment>, MAX_SEGMENTS> segments_;
+    std::array<Segment*, MAX_SEGMENTS> standIns_{};
     std::array<RunRecord, MAX_SEGMENTS> runRecords_;
     int16_t segmentCount_ = 0;
     std::array<double, 4> clockValues_{};

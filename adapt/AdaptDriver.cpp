@@ -1,0 +1,410 @@
+#include "adapt/AdaptDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+#include "adapt/AdaptSegment.h"
+#include "core/Clock.h"
+#include "core/FreeMemory.h"
+#include "core/KeyCodes.h"
+#include "core/MessageSink.h"
+#include "engine/ScaledValue.h"
+#include "settings/Settings.h"
+#include "ui/ValueFields.h"
+
+namespace tavrel {
+
+namespace {
+
+constexpr const char* EVAL_RESULT = "EVAL_RESULT";
+constexpr std::size_t EVAL_RESULT_LENGTH = 11;
+constexpr const char* PAUSE_KEYS = " done: C,AltC-Continue F1-Help F10-Menu AltQ-Quit ";
+
+}  // namespace
+
+AdaptDriver::AdaptDriver(Clock& clock, MessageSink& messages, SettingsReader& settingsReader,
+                         Settings& settings, RandomGenerator& random, DiagnosticChannel* diagnostics)
+    : ConfiguredSystem(clock, messages, settingsReader),
+      waitClock_(clock),
+      settings_(settings),
+      context_(random, diagnostics),
+      files_(settings, &messages) {
+    context_.evaluator = this;
+}
+
+AdaptDriver::~AdaptDriver() {
+    if (adaptIndex_ >= 0) setStandIn(adaptIndex_, nullptr);
+}
+
+void AdaptDriver::findAdaptSegments() {
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        Segment* s = ownSegment(i);
+        if (s == nullptr) continue;
+        ownCycleTimes_[i] = s->cycleTime();
+        const SegmentRole role = runRecord(i).role;
+        if (role == SegmentRole::EVALUATION) {
+            evaluationSegment_ = s;
+            evaluationIndex_ = i;
+            for (int16_t k = 0; k < s->outputCount(); ++k) {
+                const std::string* name = s->variableName(1, k);
+                if (name != nullptr && strncasecmp(name->c_str(), EVAL_RESULT, EVAL_RESULT_LENGTH) == 0) {
+                    evaluationResultIndex_ = k;
+                }
+            }
+        } else if (adaptIndex_ < 0 && role == SegmentRole::NORMAL && s->visibleRuleCount() > 0) {
+            adaptIndex_ = i;
+            sourceSegment_ = s;
+        }
+    }
+}
+
+bool AdaptDriver::setAdaptSegment(int16_t index) {
+    Segment* s = ownSegment(index);
+    if (s == nullptr || index >= segmentCount() || s->visibleRuleCount() == 0) return false;
+    adaptIndex_ = index;
+    sourceSegment_ = s;
+    return true;
+}
+
+bool AdaptDriver::setEvaluationSegment(int16_t index) {
+    Segment* s = ownSegment(index);
+    if (s == nullptr || index >= segmentCount()) return false;
+    evaluationSegment_ = s;
+    evaluationIndex_ = index;
+    evaluationResultIndex_ = -1;
+    return true;
+}
+
+void AdaptDriver::useOriginalSegment() {
+    if (adaptIndex_ >= 0) setStandIn(adaptIndex_, nullptr);
+}
+
+void AdaptDriver::showLines(const std::string& first, const std::string& second) {
+    messages().postMessage(first);
+    messages().postMessage(second);
+}
+
+void AdaptDriver::waitSeconds(unsigned seconds) { waitClock_.sleepSeconds(seconds); }
+
+uint64_t AdaptDriver::freeMemoryBytes() const { return systemFreeMemoryBytes(); }
+
+void AdaptDriver::resetAdaptList() {
+    bestList_.reset();
+    iteration_ = 0;
+}
+
+void AdaptDriver::setMaxBestItems(int16_t count) {
+    bestList_.setMaxItems(count);
+    settings_.maxBestItems = bestList_.maxItems();
+}
+
+void AdaptDriver::setWeightIncrement(int16_t increment) {
+    bestList_.setWeightIncrement(increment);
+    settings_.geneWeightIncrement = increment;
+}
+
+int AdaptDriver::runAdaptMode() {
+    if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) {
+        showLines("Specify Adapt and Evaluate segment", "and evaluation result variable");
+        return lastKey_;
+    }
+    context_.applySettings(settings_);
+    bool anyWeight = false;
+    for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) anyWeight = anyWeight || context_.actionWeights.weight(a) > 0;
+    if (!anyWeight) {
+        showLines("Every adapt action has the weight 0:", "give one a weight in the Method menu");
+        return lastKey_;
+    }
+    bestList_.setMaxItems(settings_.maxBestItems);
+    bestList_.setWeightIncrement(settings_.geneWeightIncrement);
+    files_.beginRun();
+    enterAdaptMode();
+    showFunctionKeys(FUNCTION_KEYS);
+    running_ = true;
+    while (running_) runIteration();
+    restoreOwnCycleTimes();
+    leaveAdaptMode();
+    return lastKey_;
+}
+
+void AdaptDriver::runIteration() {
+    ++iteration_;
+    mateIndex_ = -1;
+    stopAfterIteration_ = false;
+    candidateRun_ = false;
+    if (bestList_.itemCount() > 0) {
+        breedNextCandidate();
+    } else {
+        startList();
+    }
+    AdaptSegment& candidate = *current_;
+    if (!candidateRun_) drawCandidateLines(candidate);
+    insertCandidate(candidate);
+    statistics_.recordStats(candidate, context_.actionType);
+    writeLogEntry(candidate);
+    if (settings_.enablePlotDataLog) {
+        files_.appendPlotLine(bestList_.best(), bestList_.last(), bestList_.worst());
+    }
+    if (iterationListener_) iterationListener_(*this);
+
+    if (maxIteration > 0 && iteration_ >= maxIteration) {
+        running_ = false;
+    } else if (stopAfterIteration_) {
+        running_ = false;
+    } else {
+        if (iterationDelay > 0) waitSeconds(static_cast<unsigned>(std::max(0.0f, std::trunc(iterationDelay - cycleDelay))));
+        if (iterationDelay < 0 || (iterationDelay == 0 && keyWaiting())) running_ = pauseAdapt("Iteration");
+    }
+    if (running_ && freeMemoryBytes() != 0 && freeMemoryBytes() < LOW_MEMORY_BYTES) {
+        showLines("Warning: Not enough memory left", "");
+    }
+}
+
+void AdaptDriver::breedNextCandidate() {
+    parentIndex_ = bestList_.choosePlace(context_.random).value_or(0);
+    restoreBestItem(*current_, bestList_.item(parentIndex_));
+    retire(previous_);
+    previous_ = std::move(current_);
+    current_ = AdaptSegment::breedSegment(*previous_);
+}
+
+void AdaptDriver::startList() {
+    context_.actionType = AdaptAction::INITIAL_CLONE;
+    parentIndex_ = 0;
+    const Segment& adaptSegment = *segment(adaptIndex_);
+    auto spare = std::make_unique<AdaptSegment>(adaptSegment, context_);
+    spare->decodeRules(true);
+    auto current = std::make_unique<AdaptSegment>(adaptSegment, context_);
+    retire(spare_);
+    retire(current_);
+    spare_ = std::move(spare);
+    current_ = std::move(current);
+    current_->evaluate();
+    bestList_.setWorst(current_->score());
+    bestList_.resetCounts();
+}
+
+void AdaptDriver::retire(std::unique_ptr<AdaptSegment>& segment) {
+    if (segment != nullptr && adaptIndex_ >= 0 && this->segment(adaptIndex_) == segment.get()) {
+        setStandIn(adaptIndex_, nullptr);
+    }
+    segment.reset();
+}
+
+void AdaptDriver::placeCandidate(AdaptSegment* candidate) {
+    // The source itself needs no stand-in.
+    setStandIn(adaptIndex_, candidate);
+}
+
+int16_t AdaptDriver::presetSamples() const {
+    int16_t presets = 0;
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        if (const Segment* s = segment(i)) presets = std::max(presets, s->presetCount());
+    }
+    // Without presets the candidate is run once as it starts.
+    return std::max<int16_t>(presets, 1);
+}
+
+void AdaptDriver::setStatusLine(int line, std::string text) {
+    statusLines_[line] = std::move(text);
+    showStatusLine(line, statusLines_[line]);
+}
+
+void AdaptDriver::drawCandidateLines(const AdaptSegment& candidate) {
+    char text[200];
+    std::snprintf(text, sizeof text, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d",
+                  iteration_, bestList_.itemCount(), bestList_.best(), bestList_.last(), bestList_.worst(),
+                  bestList_.good(), bestList_.bad());
+    clearStatus();
+    setStatusLine(0, text);
+    if (candidate.method() != GeneString::CROSSOVER || context_.actionType > AdaptAction::ADD_NEW_RULE) {
+        mateIndex_ = -1;
+    }
+    std::snprintf(text, sizeof text, "Generation=%3d  From=%d  Method=%s  ", candidate.generation(), parentIndex_,
+                  candidate.methodName().c_str());
+    std::string second = text;
+    if (mateIndex_ >= 0) {
+        second += " Mate=";
+        appendIntField(mateIndex_, second, 2);
+    }
+    setStatusLine(1, second);
+    setStatusLine(2, candidate.changeText());
+    if (!candidateRun_) setStatusLine(3, LINE4_TEMPLATE);
+}
+
+void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
+    const bool listWasFull = bestList_.full();
+    candidateRun_ = true;
+    drawCandidateLines(candidate);
+    candidate.setEvaluated(true);
+    placeCandidate(&candidate);
+
+    const float cycle = candidate.cycleTime();
+    setScheduleRate(cycle);
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        if (Segment* s = segment(i)) s->setCycleTime(cycle);
+    }
+    const int32_t warmUp = cycle > 0.0f ? static_cast<int32_t>(settings_.testTime / cycle) : 0;
+    settings_.plotDuration = cycle * (static_cast<float>(warmUp) + settings_.evalSamples - 0.5f);
+    sampleEvaluation(candidate, listWasFull);
+}
+
+void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
+    const float cycle = candidate.cycleTime();
+    const int32_t warmUp = cycle > 0.0f ? static_cast<int32_t>(settings_.testTime / cycle) : 0;
+    const int16_t samples = std::max<int16_t>(settings_.evalSamples, 1);
+    const int16_t presets = presetSamples();
+    const ScaledValue& result = *evaluationSegment_->output(evaluationResultIndex_);
+    std::string line4 = LINE4_TEMPLATE;
+    float sum = 0.0f;
+    int16_t i = 0;
+    bool continuing = true;
+    while (running_ && continuing && i < presets) {
+        for (int16_t s = 0; s < segmentCount(); ++s) {
+            if (Segment* seg = segment(s)) {
+                seg->runInitialization();
+                seg->runPreset(i);
+            }
+        }
+        for (int32_t n = 0; n < warmUp; ++n) runCycle();
+        float total = 0.0f;
+        for (int16_t n = 0; n < samples; ++n) {
+            runCycle();
+            total += result.decode(result.current());
+        }
+        const float value = total / samples;
+        if (settings_.minScore > value) candidate.setEvaluated(false);
+        sum += value;
+        continuing = candidate.evaluated() || !listWasFull;
+
+        line4 = LINE4_TEMPLATE;
+        formatRealField(sum / (i + 1), line4, 8, 6);
+        appendRealField(value, line4, 7);
+        line4 += ' ';
+        if (!continuing) line4 += "Evaluation Failed";
+        setStatusLine(3, line4);
+
+        if (cycleDelay > 0) waitSeconds(static_cast<unsigned>(cycleDelay));
+        if (cycleDelay < 0 || (keyWaiting() && !stopAfterIteration_)) {
+            running_ = pauseAdapt("Cycle");
+            if (!running_ && lastKey_ == KEY_ESC) {
+                stopAfterIteration_ = true;
+                running_ = true;
+            }
+        }
+        ++i;
+    }
+    candidate.setScore(i > 0 ? sum / i : 0.0f);
+    if (bestList_.itemCount() > 0 && candidate.evaluated()) {
+        bool beatsMember = false;
+        for (int16_t m = 0; m < bestList_.itemCount(); ++m) {
+            beatsMember = beatsMember || bestList_.item(m).score < candidate.score();
+        }
+        candidate.setEvaluated(beatsMember);
+    }
+}
+
+AdaptSegment* AdaptDriver::chooseSegmentMate() {
+    if (bestList_.itemCount() < 2 || spare_ == nullptr) return nullptr;
+    int16_t mate = bestList_.choosePlace(context_.random).value_or(0);
+    while (mate == parentIndex_) mate = bestList_.choosePlace(context_.random).value_or(0);
+    mateIndex_ = mate;
+    restoreBestItem(*spare_, bestList_.item(mate));
+    return spare_.get();
+}
+
+void AdaptDriver::insertCandidate(AdaptSegment& candidate) {
+    const BestList::Insertion insertion = bestList_.insert(makeBestItem(candidate), candidate.evaluated());
+    insertionText_ = insertion.text();
+}
+
+void AdaptDriver::writeLogEntry(const AdaptSegment& candidate) {
+    std::string entry = statusLines_[0] + "\n  " + statusLines_[1] + "\n  " + statusLines_[2] + "\n  " +
+                        statusLines_[3] + "\n  " + insertionText_ + "\n\n";
+    if (settings_.enableAdaptLog) {
+        std::string text = entry;
+        if (settings_.enableDetailAdaptLog) text += candidate.reportText();
+        files_.appendLog(text);
+    }
+    if (context_.diagnostics != nullptr && context_.diagnostics->enabled()) {
+        context_.diagnostics->message(entry, true);
+    }
+}
+
+bool AdaptDriver::pauseAdapt(const std::string& text) {
+    const std::string line = text + PAUSE_KEYS;
+    bool paused = true;
+    while (paused && running_) {
+        const int key = readPauseKey(line);
+        lastKey_ = key;
+        if (key == 0) break;
+        if (key == KEY_ALT_X) {
+            running_ = false;
+        } else if (handleRunKey(key)) {
+            continue;
+        } else if (key == 'C' || key == 'c') {
+            paused = false;
+        } else if (key == KEY_ALT_P) {
+            iterationDelay = -1;
+            paused = false;
+        } else if (key == KEY_ALT_A) {
+            cycleDelay = -1;
+            paused = false;
+        } else if (key == KEY_ALT_C) {
+            iterationDelay = cycleDelay = 0;
+            paused = false;
+        }
+    }
+    showFunctionKeys(FUNCTION_KEYS);
+    return running_;
+}
+
+void AdaptDriver::restoreOwnCycleTimes() {
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        Segment* s = segment(i);
+        if (s != nullptr && ownCycleTimes_[i] > 0.0f) s->setCycleTime(ownCycleTimes_[i]);
+    }
+}
+
+void AdaptDriver::writeStatistics() {
+    char first[200];
+    std::snprintf(first, sizeof first, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d\n",
+                  iteration_, bestList_.itemCount(), bestList_.best(), bestList_.last(), bestList_.worst(),
+                  bestList_.good(), bestList_.bad());
+    TimingReport timing;
+    timingReport(timing);
+    files_.appendStatistics(first + AdaptStatistics::timingLines(timing) + statistics_.methodTable());
+}
+
+std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
+    if (place < 0 || place >= bestList_.itemCount() || adaptIndex_ < 0) return nullptr;
+    const Segment* base = previous_ != nullptr ? static_cast<const Segment*>(previous_.get()) : segment(adaptIndex_);
+    auto member = std::make_unique<AdaptSegment>(*base, context_);
+    restoreBestItem(*member, bestList_.item(place));
+    member->decodeRules(true, bestList_.item(place).enabledFlags);
+    return member;
+}
+
+bool AdaptDriver::reportMembers(int16_t place) {
+    if (bestList_.itemCount() == 0 || place >= bestList_.itemCount()) return false;
+    const int16_t first = place < 0 ? 0 : place;
+    const int16_t end = place < 0 ? bestList_.itemCount() : static_cast<int16_t>(place + 1);
+    std::string text;
+    for (int16_t m = first; m < end; ++m) {
+        if (auto member = restoredMember(m)) text += member->reportText();
+    }
+    return files_.appendReport(text);
+}
+
+bool AdaptDriver::useBestItem(int16_t place) {
+    auto member = restoredMember(place);
+    if (member == nullptr) return false;
+    retire(previous_);
+    previous_ = std::move(member);
+    placeCandidate(previous_.get());
+    return true;
+}
+
+}  // namespace tavrel

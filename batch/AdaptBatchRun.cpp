@@ -1,0 +1,87 @@
+#include "batch/AdaptBatchRun.h"
+
+#include <ctime>
+#include <string>
+
+#include "adapt/AdaptDriver.h"
+#include "adapt/AdaptSegment.h"
+#include "adapt/SegmentFileWriter.h"
+#include "batch/BatchOptions.h"
+#include "batch/BatchRun.h"
+#include "batch/ScorePlot.h"
+#include "core/Clock.h"
+#include "core/RandomGenerator.h"
+#include "settings/Settings.h"
+
+namespace tavrel {
+
+namespace {
+
+void printProgress(std::FILE* err, const AdaptDriver& driver) {
+    const BestList& list = driver.bestList();
+    const AdaptSegment* candidate = driver.currentCandidate();
+    std::fprintf(err, "iteration %4d  best %6.4f  last %6.4f  worst %6.4f  %s\n", driver.iteration(), list.best(),
+                 list.last(), list.worst(), candidate != nullptr ? candidate->methodName().c_str() : "");
+}
+
+bool writeBestMember(AdaptDriver& driver, std::span<const std::string> files, const std::string& fileName,
+                     std::FILE* err) {
+    std::unique_ptr<AdaptSegment> best = driver.restoredMember(0);
+    if (best == nullptr) {
+        std::fprintf(err, "tvrsim: no member in the best list to write to %s\n", fileName.c_str());
+        return false;
+    }
+    std::string reason;
+    if (!writeSegmentFile(*best, files, fileName, reason)) {
+        std::fprintf(err, "tvrsim: %s\n", reason.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
+                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err) {
+    SystemClock clock;
+    const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
+    RandomGenerator random(seed);
+    AdaptDriver driver(clock, messages, settingsReader, settings, random);
+    driver.setConsole(err);
+    driver.setSimulationOnly(true);
+    driver.loadOptions().errorListener = &locations;
+    if (!driver.loadSegments(options.files)) return BatchRun::FAILED;
+
+    const float rate = settings.simScheduleRate > 0.0f ? settings.simScheduleRate
+                                                       : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
+    driver.setSimulatedTime(true);
+    driver.setTimeIncrement(options.increment ? static_cast<float>(*options.increment) : rate);
+    driver.findAdaptSegments();
+    driver.maxIteration = static_cast<int16_t>(options.adaptIterations.value_or(1));
+    driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
+
+    std::fprintf(err, "tvrsim: adapt mode, seed %u\n", seed);
+    driver.runAdaptMode();
+    if (driver.iteration() == 0) return BatchRun::FAILED;
+
+    const BestList& list = driver.bestList();
+    std::fprintf(err, "best list:");
+    for (int16_t m = 0; m < list.itemCount(); ++m) std::fprintf(err, " %6.4f", list.item(m).score);
+    std::fprintf(err, "\n");
+    driver.closeAdaptFiles();
+    if (options.bestOut && !writeBestMember(driver, options.files, *options.bestOut, err)) return BatchRun::FAILED;
+    if (options.plotFile) {
+        std::string reason;
+        if (!settings.enablePlotDataLog) {
+            std::fprintf(err, "tvrsim: --plot with --adapt draws the plot data: ENABLE_PLOT_DATA_LOG is off\n");
+            return BatchRun::FAILED;
+        }
+        if (!plotAdaptScores(settings.plotDataFile, *options.plotFile, reason)) {
+            std::fprintf(err, "tvrsim: cannot draw the scores: %s\n", reason.c_str());
+            return BatchRun::FAILED;
+        }
+    }
+    return BatchRun::SUCCESS;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+
+namespace tavrel {
+
+class MessageSink;
+class SettingsReader;
+class SourceErrorListener;
+struct BatchOptions;
+struct Settings;
+
+// tvrsim --adapt: loads the files into the adapt driver, runs the asked
+// iterations headless with one progress line each on err, ends with the
+// scores of the best list and, with --best-out, writes the best member as
+// a segment file. Returns the exit status of the batch tool.
+int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
+                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err);
+
+}  // namespace tavrel

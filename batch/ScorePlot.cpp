@@ -1,0 +1,70 @@
+#include "batch/ScorePlot.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "batch/TraceColumn.h"
+#include "batch/TracePlot.h"
+#include "batch/TraceRecorder.h"
+#include "engine/ScaledValue.h"
+#include "ui/FontSearchPath.h"
+#include "ui/FontSet.h"
+
+namespace tavrel {
+
+namespace {
+
+using ScoreLine = std::array<float, 3>;
+
+bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::string& reason) {
+    std::ifstream in(file);
+    if (!in) {
+        reason = "cannot read the plot data " + file;
+        return false;
+    }
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::istringstream fields(line);
+        ScoreLine score{};
+        if (!(fields >> score[0] >> score[1] >> score[2])) {
+            reason = file + ":" + std::to_string(lineNumber) + ": not three scores";
+            return false;
+        }
+        scores.push_back(score);
+    }
+    if (scores.empty()) {
+        reason = "no scores in " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool plotAdaptScores(const std::string& plotDataFile, const std::string& pngFile, std::string& reason) {
+    std::vector<ScoreLine> scores;
+    if (!readScores(plotDataFile, scores, reason)) return false;
+    float low = 0.0f, high = 1.0f;
+    for (const ScoreLine& line : scores) {
+        low = std::min({low, line[0], line[1], line[2]});
+        high = std::max({high, line[0], line[1], line[2]});
+    }
+    std::array<ScaledValue, 3> values{ScaledValue(low, high), ScaledValue(low, high), ScaledValue(low, high)};
+    const TraceColumns columns{{"best", &values[0]}, {"last", &values[1]}, {"worst", &values[2]}};
+    TraceRecorder recorder(columns);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        for (std::size_t c = 0; c < values.size(); ++c) values[c].assign(scores[i][c]);
+        recorder.record(static_cast<double>(i + 1));
+    }
+    std::unique_ptr<FontSet> fonts = FontSet::load(FontSearchPath::fromEnvironment(), reason);
+    if (!fonts) return false;
+    const std::string title = "Adapt scores of the best list - " + std::to_string(scores.size()) + " iterations";
+    return TracePlot(*fonts).write(pngFile, recorder, title, reason);
+}
+
+}  // namespace tavrel

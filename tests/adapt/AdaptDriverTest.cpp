@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adapt/AdaptDriver.h"
+#include "adapt/AdaptSegment.h"
+#include "core/Clock.h"
+#include "core/KeyCodes.h"
+#include "settings/Settings.h"
+#include "settings/SettingsReader.h"
+#include "tests/adapt/AdaptTestSegments.h"
+#include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
+
+namespace tavrel {
+namespace {
+
+const std::string HEATING = std::string(TAVREL_EXAMPLES) + "/heating/heating.sys";
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A driver whose pauses read keys from a list.
+class ScriptedDriver : public AdaptDriver {
+public:
+    using AdaptDriver::AdaptDriver;
+    std::vector<int> keys;
+    std::vector<std::string> pauseLines;
+
+protected:
+    int readPauseKey(const std::string& line) override {
+        pauseLines.push_back(line);
+        if (keys.empty()) return 0;
+        const int key = keys.front();
+        keys.erase(keys.begin());
+        return key;
+    }
+};
+
+// The heating example in a driver, writing its files into a temporary directory.
+struct AdaptDriverTest : ::testing::Test {
+    explicit AdaptDriverTest(uint32_t seed = 99) : random(seed) {
+        settings.testTime = 1.0f;
+        settings.adaptLogFile = file("adapt.log");
+        settings.plotDataFile = file("adapt.dat");
+        settings.adaptReportFile = file("adapt.rpt");
+        settings.statisticReportFile = file("adapt.sta");
+        settings.enableAdaptLog = true;
+        settings.enablePlotDataLog = true;
+        driver.setConsole(nullptr);
+        driver.setSimulatedTime(true);
+        driver.setTimeIncrement(0.06f);
+    }
+
+    std::string file(const char* name) const { return (directory.path() / name).string(); }
+
+    bool loadHeating() {
+        const std::vector<std::string> files{HEATING};
+        if (!driver.loadSegments(files)) return false;
+        driver.findAdaptSegments();
+        return true;
+    }
+
+    int run(int16_t iterations) {
+        driver.maxIteration = iterations;
+        return driver.runAdaptMode();
+    }
+
+    testing::TempDirectory directory;
+    ManualClock clock;
+    testing::CollectingMessageSink messages;
+    Settings settings;
+    SettingsReader settingsReader{settings, nullptr, &messages, nullptr, nullptr};
+    RandomGenerator random;
+    ScriptedDriver driver{clock, messages, settingsReader, settings, random};
+};
+
+TEST_F(AdaptDriverTest, FindsTheAdaptAndEvaluationSegments) {
+    ASSERT_TRUE(loadHeating());
+    EXPECT_EQ(driver.adaptIndex(), 1);
+    EXPECT_EQ(driver.evaluationIndex(), 2);
+    EXPECT_EQ(driver.evaluationResultIndex(), 0);
+}
+
+TEST_F(AdaptDriverTest, EveryIterationAppendsSixLinesToTheLog) {
+    ASSERT_TRUE(loadHeating());
+    run(5);
+    EXPECT_EQ(driver.iteration(), 5);
+    const std::vector<std::string> lines = linesOf(contents(settings.adaptLogFile));
+    ASSERT_EQ(lines.size(), 30u);
+    for (std::size_t entry = 0; entry < 5; ++entry) {
+        const std::string* at = &lines[entry * 6];
+        char first[16];
+        std::snprintf(first, sizeof first, "Iteration=%4zu", entry + 1);
+        EXPECT_EQ(at[0].rfind(first, 0), 0u) << at[0];
+        EXPECT_EQ(at[1].rfind("  Generation=", 0), 0u) << at[1];
+        EXPECT_EQ(at[2].rfind("    ", 0), 0u) << at[2];
+        EXPECT_EQ(at[3].rfind("  Average=", 0), 0u) << at[3];
+        EXPECT_EQ(at[4].rfind("  ", 0), 0u) << at[4];
+        EXPECT_EQ(at[5], "");
+    }
+    EXPECT_EQ(lines[1], "  Generation=  0  From=0  Method=INITIAL_CLONE.  ");
+    EXPECT_EQ(lines[2], "    INITIAL_CLONE.");
+    EXPECT_EQ(lines[4], "  Inserted in 0  ");
+    EXPECT_EQ(linesOf(contents(settings.plotDataFile)).size(), 5u);
+}
+
+TEST_F(AdaptDriverTest, TheStatusLineOfTheIterationShowsTheListBeforeInsertion) {
+    ASSERT_TRUE(loadHeating());
+    run(1);
+    EXPECT_EQ(driver.statusLines()[0],
+              "Iteration=   1 Items= 0 Best=0.0000 Last=0.0000 Worst=0.0000 Good=  0 Bad=  0");
+    EXPECT_EQ(driver.bestList().itemCount(), 1);
+}
+
+TEST_F(AdaptDriverTest, WithoutAnEvaluationSegmentNothingRuns) {
+    testing::TempDirectory other;
+    const std::string single = other.writeFile("one.sys", std::string("SEGMENT ") + testing::ONE_RULE_SEGMENT);
+    const std::vector<std::string> files{single};
+    ASSERT_TRUE(driver.loadSegments(files));
+    driver.findAdaptSegments();
+    run(3);
+    EXPECT_EQ(driver.iteration(), 0);
+    ASSERT_GE(messages.lines.size(), 2u);
+    EXPECT_EQ(messages.lines[messages.lines.size() - 2], "Specify Adapt and Evaluate segment");
+    EXPECT_EQ(messages.lines.back(), "and evaluation result variable");
+}
+
+TEST_F(AdaptDriverTest, AllActionWeightsZeroRefusesToStart) {
+    ASSERT_TRUE(loadHeating());
+    settings.actionWeights.fill(0);
+    run(3);
+    EXPECT_EQ(driver.iteration(), 0);
+    EXPECT_EQ(messages.lines.back(), "give one a weight in the Method menu");
+}
+
+TEST_F(AdaptDriverTest, OnlyTheCycleTimeWeightMakesOnlyCycleTimeCandidates) {
+    ASSERT_TRUE(loadHeating());
+    settings.actionWeights = {0, 0, 0, 0, 1, 0};
+    std::vector<std::string> methods;
+    driver.setIterationListener([&](const AdaptDriver& d) { methods.push_back(d.currentCandidate()->methodName()); });
+    run(6);
+    ASSERT_EQ(methods.size(), 6u);
+    EXPECT_EQ(methods[0], "INITIAL_CLONE.");
+    for (std::size_t i = 1; i < methods.size(); ++i) EXPECT_EQ(methods[i], "ALTER_CYCLE_TIME.");
+    // The segments get their own cycle times back afterwards.
+    EXPECT_FLOAT_EQ(driver.segment(0)->cycleTime(), 0.06f);
+}
+
+TEST_F(AdaptDriverTest, IterationPauseReadsKeys) {
+    ASSERT_TRUE(loadHeating());
+    driver.iterationDelay = -1;
+    driver.keys = {'x', KEY_ALT_C};
+    run(3);
+    EXPECT_EQ(driver.iteration(), 3);
+    ASSERT_EQ(driver.pauseLines.size(), 2u);
+    EXPECT_EQ(driver.pauseLines[0], "Iteration done: C,AltC-Continue F1-Help F10-Menu AltQ-Quit ");
+    EXPECT_EQ(driver.iterationDelay, 0.0f);
+    EXPECT_EQ(driver.cycleDelay, 0.0f);
+}
+
+TEST_F(AdaptDriverTest, PauseKeys) {
+    ASSERT_TRUE(loadHeating());
+    const struct {
+        int key;
+        float iterationDelay, cycleDelay;
+        int16_t iterations;
+    } cases[] = {
+        {'C', -1, 0, 4},
+        {KEY_ALT_A, -1, -1, 4},
+        {KEY_ALT_X, -1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        driver.resetAdaptList();
+        driver.iterationDelay = -1;
+        driver.cycleDelay = 0;
+        driver.keys = {c.key};
+        run(4);
+        EXPECT_EQ(driver.iteration(), c.iterations) << c.key;
+        EXPECT_EQ(driver.iterationDelay, c.iterationDelay) << c.key;
+        EXPECT_EQ(driver.cycleDelay, c.cycleDelay) << c.key;
+    }
+}
+
+TEST_F(AdaptDriverTest, ASecondRunAfterAResetStartsWithTheInitialClone) {
+    ASSERT_TRUE(loadHeating());
+    run(3);
+    driver.resetAdaptList();
+    EXPECT_EQ(driver.bestList().itemCount(), 0);
+    run(1);
+    EXPECT_EQ(driver.iteration(), 1);
+    EXPECT_EQ(driver.currentCandidate()->methodName(), "INITIAL_CLONE.");
+}
+
+TEST_F(AdaptDriverTest, AFileThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
+    ASSERT_TRUE(loadHeating());
+    settings.adaptLogFile = file("missing/adapt.log");
+    run(4);
+    EXPECT_EQ(driver.iteration(), 4);
+    const auto reports = std::count_if(messages.lines.begin(), messages.lines.end(), [&](const std::string& line) {
+        return line.rfind(settings.adaptLogFile, 0) == 0;
+    });
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(linesOf(contents(settings.plotDataFile)).size(), 4u);
+}
+
+TEST_F(AdaptDriverTest, StatisticsBeforeAnyRunHaveTwelveMethodLinesOfZeros) {
+    ASSERT_TRUE(loadHeating());
+    driver.writeStatistics();
+    driver.writeStatistics();
+    const std::vector<std::string> lines = linesOf(contents(settings.statisticReportFile));
+    ASSERT_EQ(lines.size(), 34u);  // two reports of seventeen lines
+    EXPECT_EQ(lines[0], "Iteration=   0 Items= 0 Best=0.0000 Last=0.0000 Worst=0.0000 Good=  0 Bad=  0");
+    EXPECT_EQ(lines[4], "Method                Times   Good/   %    Bad    Max    Min    Avg  StdDev");
+    EXPECT_EQ(lines[5], "CHANGE_RULES.             0      0/ 0.0      0  0.000  0.000  0.000  0.0000");
+    EXPECT_EQ(lines[6].substr(0, 20), "ADJUST_INPUT_SET.   ");
+    EXPECT_EQ(lines[7].substr(0, 20), "  MUTATE            ");
+    EXPECT_EQ(lines[12].substr(0, 20), "  CHANGE_TRUTH      ");
+    EXPECT_EQ(lines[16].substr(0, 20), "ALTER_OUTPUT_GAIN.  ");
+    EXPECT_EQ(lines[17], lines[0]);
+}
+
+TEST_F(AdaptDriverTest, ReportsRestoredMembers) {
+    ASSERT_TRUE(loadHeating());
+    EXPECT_FALSE(driver.reportMembers(-1));  // an empty list writes nothing
+    run(3);
+    EXPECT_FALSE(driver.reportMembers(7));
+    EXPECT_TRUE(driver.reportMembers(0));
+    EXPECT_EQ(contents(settings.adaptReportFile).rfind("Cycle=", 0), 0u);
+    EXPECT_TRUE(driver.reportMembers(-1));
+}
+
+TEST_F(AdaptDriverTest, UsingABestMemberPutsItInThePlaceOfTheAdaptSegment) {
+    ASSERT_TRUE(loadHeating());
+    run(4);
+    EXPECT_FALSE(driver.useBestItem(20));
+    ASSERT_TRUE(driver.useBestItem(0));
+    EXPECT_NE(driver.segment(1), driver.sourceSegment());
+    driver.useOriginalSegment();
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+}
+
+// Runs the example for some iterations with a seed; returns the four files.
+std::vector<std::string> seededRun(uint32_t seed, const std::filesystem::path& directory) {
+    ManualClock clock;
+    testing::CollectingMessageSink messages;
+    Settings settings;
+    settings.testTime = 1.0f;
+    settings.enableAdaptLog = settings.enableDetailAdaptLog = settings.enablePlotDataLog = true;
+    settings.adaptLogFile = (directory / "a.log").string();
+    settings.plotDataFile = (directory / "a.dat").string();
+    settings.adaptReportFile = (directory / "a.rpt").string();
+    settings.statisticReportFile = (directory / "a.sta").string();
+    SettingsReader reader(settings, nullptr, &messages, nullptr, nullptr);
+    RandomGenerator random(seed);
+    AdaptDriver driver(clock, messages, reader, settings, random);
+    driver.setConsole(nullptr);
+    driver.setSimulatedTime(true);
+    driver.setTimeIncrement(0.06f);
+    const std::vector<std::string> files{HEATING};
+    driver.loadSegments(files);
+    driver.findAdaptSegments();
+    driver.maxIteration = 25;
+    driver.runAdaptMode();
+    driver.reportMembers(-1);
+    driver.writeStatistics();
+    driver.closeAdaptFiles();
+    return {contents(settings.adaptLogFile), contents(settings.plotDataFile), contents(settings.adaptReportFile),
+            contents(settings.statisticReportFile)};
+}
+
+TEST(AdaptReproducibilityTest, TheSameSeedGivesTheSameFiles) {
+    testing::TempDirectory first, second, third;
+    const auto a = seededRun(7, first.path());
+    const auto b = seededRun(7, second.path());
+    const auto c = seededRun(8, third.path());
+    for (std::size_t f = 0; f < a.size(); ++f) {
+        EXPECT_FALSE(a[f].empty()) << f;
+        EXPECT_EQ(a[f], b[f]) << "file " << f;
+    }
+    EXPECT_NE(a[0], c[0]);
+}
+
+}  // namespace
+}  // namespace tavrel
