@@ -3,6 +3,13 @@
 # make test              install what is missing, build, run every test
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench             build optimised and run the benchmarks
+# make fuzz              build the libFuzzer targets (clang) and run each for
+#                        FUZZ_SECONDS (default 60); FUZZ_TARGETS= picks some,
+#                        FUZZ_TIMEOUT= is the hang limit per input (default 1 s)
+# make coverage          run the tests with coverage and print it per folder (gcovr)
+# make valgrind          run the tests under valgrind's memcheck
+# make install           install the programs, man pages and examples under
+#                        $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
 
 JOBS ?= 2
 
@@ -14,8 +21,19 @@ BUILD_DIR ?= build/release
 CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 BENCH_DIR ?= build/bench
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_TIMEOUT ?= 1
+COVERAGE_DIR ?= build/coverage
+VALGRIND_DIR ?= build/valgrind
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps run test bench clean
+# Files that write what the user keeps; their coverage is printed one by one.
+WRITER_FILES = Writer HardCopy DiagnosticLog TracePlot
+
+.PHONY: deps run test bench fuzz coverage valgrind install clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +52,37 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_BENCHMARKS=ON
 	cmake --build $(BENCH_DIR) -j$(JOBS) --target tavrel_bench
 	$(BENCH_DIR)/bench/tavrel_bench
+
+fuzz:
+	@scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVREL_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_targets
+	FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+coverage:
+	@scripts/install-deps coverage
+	cmake -S . -B $(COVERAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREL_COVERAGE=ON
+	cmake --build $(COVERAGE_DIR) -j$(JOBS)
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
+	ctest --test-dir $(COVERAGE_DIR) --output-on-failure -j$(JOBS)
+	gcovr --root . --object-directory $(COVERAGE_DIR) -j $(JOBS) \
+	  --exclude-throw-branches --exclude-unreachable-branches \
+	  --exclude 'tests/' --exclude 'fuzz/' --exclude 'bench/' --exclude 'ui/demo/' \
+	  --json-summary $(COVERAGE_DIR)/coverage-summary.json \
+	  --html-details $(COVERAGE_DIR)/coverage.html --print-summary
+	scripts/coverage-by-folder $(COVERAGE_DIR)/coverage-summary.json $(WRITER_FILES)
+
+valgrind:
+	@scripts/install-deps valgrind
+	cmake -S . -B $(VALGRIND_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(VALGRIND_DIR) -j$(JOBS)
+	scripts/run-valgrind $(VALGRIND_DIR) $(JOBS)
+
+install: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target programs
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

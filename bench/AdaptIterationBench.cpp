@@ -1,8 +1,9 @@
 // One iteration of adapt mode on the heating example, headless with the
 // monitor off and the adapt files off: breeding a candidate from the best
 // list, running it through the three presets (warm-up plus samples each),
-// inserting it. Counters: the share of the time spent in system steps and
-// the steps per iteration.
+// inserting it. The argument is TEST_TIME in seconds (2 is the default, 15
+// what examples/heating/adapt.cfg uses). Counters: the share of the time
+// spent in system steps and the steps per iteration.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,6 +46,7 @@ void BM_AdaptIteration(benchmark::State& state) {
     SilentSink sink;
     tavrel::Settings settings;
     settings.windowSplit = 100.0f;
+    settings.testTime = static_cast<float>(state.range(0));
     tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
     tavrel::RandomGenerator random(1);
     TimedDriver driver(clock, sink, settingsReader, settings, random);
@@ -72,6 +74,6 @@ void BM_AdaptIteration(benchmark::State& state) {
     state.counters["steps_per_iteration"] =
         static_cast<double>(driver.steps) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AdaptIteration);
+BENCHMARK(BM_AdaptIteration)->Arg(2)->Arg(15);
 
 }  // namespace

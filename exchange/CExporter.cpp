@@ -229,7 +229,7 @@ std::string CExporter::headerText() const {
     return text;
 }
 
-bool CExporter::tablesText(std::string& out) const {
+void CExporter::tablesText(std::string& out) const {
     const int slots = static_cast<int>(slotNames_.size());
     std::string minimum;
     std::string maximum;
@@ -246,7 +246,7 @@ bool CExporter::tablesText(std::string& out) const {
     out += "static const float MINIMUM[] = {" + minimum + "};\n";
     out += "static const float MAXIMUM[] = {" + maximum + "};\n";
     out += "static const uint16_t ZERO[] = {" + zero + "};\n\n";
-    if (segment_.setCount() == 0) return true;
+    if (segment_.setCount() == 0) return;
     out += "static const struct set_shape SETS[] = {\n";
     for (int16_t j = 0; j < segment_.setCount(); ++j) {
         const FuzzySet& set = *segment_.set(j);
@@ -259,7 +259,6 @@ bool CExporter::tablesText(std::string& out) const {
                number(set.riseSlope()) + ", " + number(set.fallSlope()) + "},\n";
     }
     out += "};\n\n";
-    return true;
 }
 
 bool CExporter::sectionsText(CStatementWriter& writer, std::string& out) {
@@ -287,7 +286,7 @@ bool CExporter::sectionsText(CStatementWriter& writer, std::string& out) {
 // minimum, OR maximum, left to right), a relative THEN moving the center
 // while the rule fires, the weighted mean of centers with weights in
 // hundredths of the truth scale, and the gain.
-bool CExporter::inferenceText(std::string& out) const {
+void CExporter::inferenceText(std::string& out) const {
     int r = 0;
     for (int16_t o = 0; o < segment_.outputCount(); ++o) {
         const RuleBase* base = segment_.ruleBase(o);
@@ -330,7 +329,6 @@ bool CExporter::inferenceText(std::string& out) const {
         out += "        if (sum_w > 0) " + slot + " = scaled_by_gain((uint16_t)(sum_wx / sum_w), " +
                number(base->output()->origin()) + ", s->gain[" + number(o) + "]);\n    }\n";
     }
-    return true;
 }
 
 std::string CExporter::cycleText() const {

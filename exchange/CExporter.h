@@ -26,9 +26,9 @@ private:
     void assignSlots();
     std::string headerText() const;
     bool sourceText(std::string& out);
-    bool tablesText(std::string& out) const;
+    void tablesText(std::string& out) const;
     bool sectionsText(CStatementWriter& writer, std::string& out);
-    bool inferenceText(std::string& out) const;
+    void inferenceText(std::string& out) const;
     std::string cycleText() const;
     std::string slotName(int slot) const;
     int setIndex(const void* set) const;

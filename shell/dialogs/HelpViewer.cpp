@@ -105,7 +105,10 @@ std::filesystem::path locateHelpFile(const std::filesystem::path& programDirecto
     std::error_code error;
     if (std::filesystem::is_regular_file(name, error)) return name;
     const std::filesystem::path besideProgram = programDirectory / name;
-    if (!programDirectory.empty() && std::filesystem::is_regular_file(besideProgram, error)) return besideProgram;
+    if (programDirectory.empty()) return name;
+    if (std::filesystem::is_regular_file(besideProgram, error)) return besideProgram;
+    const std::filesystem::path installed = (programDirectory / "..").lexically_normal() / "share/tavrel" / name;
+    if (std::filesystem::is_regular_file(installed, error)) return installed;
     return name;
 }
 

@@ -54,8 +54,10 @@ private:
     bool fileOpen_ = false;
 };
 
-// Where the help file is looked for: the current directory first, then the
-// program's directory. Returns the first that exists, else the bare name.
+// Where the help file is looked for: the current directory, the program's
+// directory, then the data directory of an installed program
+// (PROGRAM_DIRECTORY/../share/tavrel). Returns the first that exists, else
+// the bare name.
 std::filesystem::path locateHelpFile(const std::filesystem::path& programDirectory);
 
 }  // namespace tavrel

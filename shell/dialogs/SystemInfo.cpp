@@ -29,6 +29,8 @@ constexpr std::array<Limit, 8> LIMITS = {{
     {"Number of best genes           ", 100},
 }};
 constexpr std::size_t LIMIT_VALUE_COLUMN = 28;
+// Fits the box beside the limits.
+constexpr std::string_view NOTICE = "Fuzzy logic with genetic tuning";
 
 constexpr std::string_view FREE_MEMORY_LABEL = "Free memory (1000 bytes)         ";
 constexpr std::size_t FREE_MEMORY_COLUMN = 25;
@@ -48,7 +50,7 @@ std::vector<std::string> systemInfoLines(uint64_t freeMemoryBytes) {
     std::vector<std::string> lines;
     lines.emplace_back(PRODUCT_TITLE);
     lines.push_back(std::string("Version ") + PRODUCT_VERSION);
-    lines.emplace_back(PRODUCT_TAGLINE);
+    lines.emplace_back(NOTICE);
     lines.emplace_back("");
     lines.emplace_back("-------- SYSTEM LIMITS --------");
     char value[32];

@@ -399,5 +399,14 @@ TEST_F(KeyReaderTest, ScrambledKeyFilesAlwaysRunToTheirEnd) {
     }
 }
 
+TEST_F(KeyReaderTest, KeysAfterATenMegabyteRunOfBlanksOnOneLineAreTyped) {
+    play("%F1" + std::string(10 * 1024 * 1024, ' ') + "%F2\n");
+    EXPECT_EQ(reader.getKey(), KEY_F1);
+    EXPECT_EQ(reader.getKey(), KEY_F1 + 1);
+    keyboard.arriving = {'x'};
+    EXPECT_EQ(reader.getKey(), 'x');
+    EXPECT_TRUE(reader.keyFileEnded());
+}
+
 }  // namespace
 }  // namespace tavrel

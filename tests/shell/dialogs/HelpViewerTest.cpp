@@ -136,14 +136,19 @@ TEST_F(HelpViewerTest, F1InAPullDownOpensTheTopicOfItsTitle) {
     EXPECT_EQ(texts(), "File text |");
 }
 
-TEST_F(HelpViewerTest, HelpFileInTheCurrentDirectoryWinsOverTheProgramDirectory) {
+TEST_F(HelpViewerTest, HelpFileInTheCurrentDirectoryWinsOverTheProgramAndDataDirectories) {
     const std::filesystem::path programDirectory = directory.path() / "bin";
     std::filesystem::create_directories(programDirectory);
     const std::filesystem::path work = directory.path() / "work";
     std::filesystem::create_directories(work);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(work);
-    EXPECT_EQ(locateHelpFile(programDirectory), "tvr.hlp");  // neither: the bare name
+    EXPECT_EQ(locateHelpFile(programDirectory), "tvr.hlp");  // nowhere: the bare name
+    const std::filesystem::path dataDirectory = directory.path() / "share" / "tavrel";
+    std::filesystem::create_directories(dataDirectory);
+    std::filesystem::copy_file(directory.path() / "tvr.hlp", dataDirectory / "tvr.hlp");
+    EXPECT_EQ(locateHelpFile(programDirectory), dataDirectory / "tvr.hlp");  // installed
+    EXPECT_EQ(locateHelpFile(directory.path() / "bin/"), dataDirectory / "tvr.hlp");
     std::filesystem::copy_file(directory.path() / "tvr.hlp", programDirectory / "tvr.hlp");
     EXPECT_EQ(locateHelpFile(programDirectory), programDirectory / "tvr.hlp");
     std::filesystem::copy_file(directory.path() / "tvr.hlp", work / "tvr.hlp");

@@ -1,0 +1,81 @@
+// Inputs far beyond anything written by hand or reached by mutation. Each
+// must end with the system loaded (and then run correctly) or with a clear
+// error; none may crash the loader or a cycle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/run/SystemFixture.h"
+
+namespace tavrel {
+namespace {
+
+using testing::SystemFixture;
+
+constexpr std::size_t MEGABYTE = 1024 * 1024;
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A segment S whose INITIALIZATION section is the given statements.
+std::string initializing(std::string_view statements, std::string_view declarations = "LOCAL Y (0, 1000000)\n") {
+    return "SEGMENT S\n" + std::string(declarations) + "INITIALIZATION\n" + std::string(statements) +
+           "\nEND\nEND S\n";
+}
+
+class HugeInputTest : public ::testing::Test, public SystemFixture {
+protected:
+    bool postedContaining(std::string_view text) const {
+        return std::any_of(messages.lines.begin(), messages.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    // Loads the text; when it loads, runs the initialization and one step and
+    // returns true. A refusal must come with an error message.
+    bool loadAndRun(const std::string& text) {
+        if (!load(text)) {
+            EXPECT_TRUE(postedContaining("Error")) << "refused without an error message";
+            return false;
+        }
+        system.initializeAll();
+        system.setSimulatedTime(true);
+        system.setTimeIncrement(0.1f);
+        system.step();
+        return true;
+    }
+};
+
+TEST_F(HugeInputTest, AHundredThousandNestedParenthesesEvaluateOrAreRefused) {
+    const std::size_t depth = 100'000;
+    if (loadAndRun(initializing("Y = " + repeated("( ", depth) + "7" + repeated(" )", depth) + " ;"))) {
+        EXPECT_NEAR(value(0, "Y"), 7.0f, 100.0f);
+    }
+}
+
+TEST_F(HugeInputTest, FiftyMegabytesOfCommentsAroundAConfigurationAndASegment) {
+    const std::string comment = "! " + std::string(247, 'c') + "\n";
+    const std::string padding = repeated(comment, 25 * MEGABYTE / comment.size());
+    ASSERT_TRUE(loadAndRun("CONFIGURATION\n" + padding + "TEST_TIME = 3.5;\nEND_CONFIGURATION\n" + padding +
+                           initializing("Y = 4 ;")));
+    EXPECT_FLOAT_EQ(settings.testTime, 3.5f);
+    EXPECT_NEAR(value(0, "Y"), 4.0f, 100.0f);
+}
+
+TEST_F(HugeInputTest, ATenMegabyteLineIsReadToItsEnd) {
+    const std::string line = "Y = 5 ;" + std::string(10 * MEGABYTE, ' ') + "Y = Y * 3 ;";
+    ASSERT_TRUE(loadAndRun(initializing(line)));
+    EXPECT_NEAR(value(0, "Y"), 15.0f, 100.0f);
+}
+
+TEST_F(HugeInputTest, ATenMegabyteWordIsAnError) {
+    EXPECT_FALSE(load("SEGMENT " + std::string(10 * MEGABYTE, 'A') + "\nEND\n"));
+    EXPECT_TRUE(postedContaining("Error"));
+}
+
+}  // namespace
+}  // namespace tavrel
