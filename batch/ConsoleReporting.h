@@ -18,8 +18,8 @@ private:
     std::FILE* out_;
 };
 
-// Writes "FILE:LINE:COL: error: MESSAGE" before the lines of each source
-// error, the form editors jump to.
+// Writes "FILE:LINE:COL: error: MESSAGE" (or "warning:") before the lines of
+// each source error, the form editors jump to.
 class ErrorLocationPrinter final : public SourceErrorListener {
 public:
     explicit ErrorLocationPrinter(std::FILE* out) : out_(out) {}

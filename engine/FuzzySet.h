@@ -38,6 +38,7 @@ public:
     uint16_t high() const { return high_; }
     uint16_t above() const { return above_; }
     uint16_t center() const { return center_; }
+    void setCenter(uint16_t center) { center_ = center; }
     uint16_t truth() const { return truth_; }
     uint16_t riseSlope() const { return riseSlope_; }
     uint16_t fallSlope() const { return fallSlope_; }

@@ -26,14 +26,16 @@ uint16_t toTruth(float x) { return truncateToCode(static_cast<double>(x) * 50000
 
 float fromTruth(uint16_t v) { return static_cast<float>(v / 50000.0); }
 
-ScaledValue::ScaledValue(float minimum, float maximum) : maximum_(maximum), minimum_(minimum) {
-    zero_ = encode(0.0f);
-    current_ = zero_;
-    previous_ = zero_;
-    const long double origin = std::trunc(scaled(0.0f));
-    origin_ = std::isnan(origin)
-                  ? zero_
-                  : static_cast<int32_t>(std::clamp(origin, INT32_LOWEST, INT32_HIGHEST));
+ScaledValue::ScaledValue(float minimum, float maximum)
+    : maximum_(maximum), minimum_(minimum), zero_(encode(0.0f)), origin_(position(0.0f)) {
+    current_ = encode(held(0.0f));
+    previous_ = current_;
+}
+
+int32_t ScaledValue::position(float x) const {
+    const long double code = std::trunc(scaled(x));
+    if (std::isnan(code)) return 0;
+    return static_cast<int32_t>(std::clamp(code, INT32_LOWEST, INT32_HIGHEST));
 }
 
 long double ScaledValue::scaled(float x) const {
@@ -54,15 +56,17 @@ void ScaledValue::settle(bool keepPrevious) {
     if (keepPrevious) previous_ = current_;
 }
 
-void ScaledValue::assign(float x) {
+void ScaledValue::assign(float x) { set(encode(held(x))); }
+
+float ScaledValue::held(float x) const {
     if (x > maximum_) x = maximum_;
     if (x < minimum_) x = minimum_;
-    set(encode(x));
+    return x;
 }
 
 uint16_t ScaledValue::addClamped(uint16_t a, uint16_t b) {
-    const uint16_t sum = static_cast<uint16_t>(a + b);
-    return sum < 32768 ? sum : 32768;
+    const uint32_t sum = uint32_t{a} + b;
+    return static_cast<uint16_t>(sum < 32768 ? sum : 32768);
 }
 
 uint16_t ScaledValue::subtractClamped(uint16_t a, uint16_t b) {

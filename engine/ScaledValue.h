@@ -26,6 +26,8 @@ public:
     // (x - minimum) / (maximum - minimum) * 32768, truncated, low 16 bits.
     // Not clamped: a value outside the range wraps modulo 65536.
     uint16_t encode(float x) const;
+    // The same before the wrap, held within the int32 range (NaN gives 0).
+    int32_t position(float x) const;
     float decode(uint16_t v) const;
 
     // Stores v; false when v was already held. Either way the old code
@@ -40,8 +42,11 @@ public:
     void settle(bool keepPrevious);
     // Clamps x into the range, then stores its code.
     void assign(float x);
+    // x held within the range: above the maximum the maximum, then below the
+    // minimum the minimum.
+    float held(float x) const;
 
-    // a + b in 16 bits (a sum beyond 65535 wraps), at most 32768.
+    // a + b, at most 32768.
     static uint16_t addClamped(uint16_t a, uint16_t b);
     // a - b, or 0 when a <= b.
     static uint16_t subtractClamped(uint16_t a, uint16_t b);
@@ -51,7 +56,8 @@ public:
     float maximum() const { return maximum_; }
     uint16_t current() const { return current_; }
     uint16_t previous() const { return previous_; }
-    // encode(0.0), the code a new value starts from.
+    // encode(0.0). A new value starts at the code of 0.0 held within the
+    // range, which is zero() when the range holds 0.
     uint16_t zero() const { return zero_; }
     // The code of 0.0 before the 16-bit wrap (equal to zero() when the range
     // holds 0); the origin the output gain scales from.

@@ -239,9 +239,10 @@ void CExporter::tablesText(std::string& out) const {
                                                        : static_cast<int>(std::find(writeSlot_.begin(), writeSlot_.end(), slot) -
                                                                           writeSlot_.begin());
         const ScaledValue& value = *segment_.variable(v).value;
-        minimum += (slot ? ", " : "") + CStatementWriter::floatLiteral(value.minimum());
-        maximum += (slot ? ", " : "") + CStatementWriter::floatLiteral(value.maximum());
-        zero += (slot ? ", " : "") + number(value.zero());
+        const char* separator = slot ? ", " : "";
+        minimum.append(separator).append(CStatementWriter::floatLiteral(value.minimum()));
+        maximum.append(separator).append(CStatementWriter::floatLiteral(value.maximum()));
+        zero.append(separator).append(number(value.zero()));
     }
     out += "static const float MINIMUM[] = {" + minimum + "};\n";
     out += "static const float MAXIMUM[] = {" + maximum + "};\n";

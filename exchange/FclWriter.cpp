@@ -14,7 +14,11 @@ namespace tavrel {
 
 namespace {
 
-std::string point(float x, float y) { return "(" + shortestText(x) + ", " + shortestText(y) + ")"; }
+std::string point(float x, float y) {
+    std::string text("(");
+    text.append(shortestText(x)).append(", ").append(shortestText(y)).append(")");
+    return text;
+}
 
 }  // namespace
 
@@ -102,7 +106,8 @@ std::vector<FclWriter::Term> FclWriter::termsOf(int16_t variable, bool output) {
 std::string FclWriter::inputTermPoints(int16_t symbol, const ScaledValue& value) const {
     std::string text;
     for (const auto& [x, degree] : enginePoints(segment_.symbolDef(symbol), value)) {
-        text += (text.empty() ? "" : " ") + point(static_cast<float>(x), static_cast<float>(degree));
+        if (!text.empty()) text += ' ';
+        text += point(static_cast<float>(x), static_cast<float>(degree));
     }
     return text;
 }

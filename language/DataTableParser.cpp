@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <string>
@@ -34,16 +35,18 @@ public:
     explicit DataTableParser(ParseContext& context)
         : context_(context), reader_(context.reader), segment_(context.segment) {}
 
-    bool parse() {
+    DataTableEnd parse() {
         if (reader_.lastDelimiter() != '(') {
             context_.error("No valid DATA_NAME = specified for DATA_TABLE =");
-            return false;
+            return DataTableEnd::ABANDONED;
         }
         segment_.setHasDataTable();
         const bool columnsOk = readColumns();
-        const bool valuesOk = readRows(columnsOk);
-        if (columnsOk && valuesOk && !columns_.empty() && rows_ > 0 && fitsLimits()) generate();
-        return true;
+        const RowsEnd rowsEnd = readRows(columnsOk);
+        if (columnsOk && rowsEnd == RowsEnd::COMPLETE && !columns_.empty() && rows_ > 0 && fitsLimits()) {
+            generate();
+        }
+        return rowsEnd == RowsEnd::STOPPED ? DataTableEnd::STOPPED : DataTableEnd::READ;
     }
 
 private:
@@ -72,14 +75,37 @@ private:
         }
     }
 
+    enum class RowsEnd { COMPLETE, WITH_ERRORS, STOPPED };
+
     // Values in rows of one per column, up to the row whose last value is
-    // ended by ";". A row cut off by the end of the file is dropped.
-    bool readRows(bool keep) {
+    // ended by ";" (a ";" inside a row only separates). A row cut off by the
+    // end of the file is dropped. An empty token is no value; one ended by
+    // ";" ends the table between rows. A word that is not a number stops the
+    // table: when a ";" came just before it, the row was cut short.
+    RowsEnd readRows(bool keep) {
         bool ok = true;
         std::vector<float> row(std::max<std::size_t>(width_, 1));
+        const auto ended = [&ok] { return ok ? RowsEnd::COMPLETE : RowsEnd::WITH_ERRORS; };
         for (;;) {
-            for (float& value : row) {
-                if (!reader_.Get_float(value)) return ok;
+            for (std::size_t c = 0; c < row.size();) {
+                const bool afterSemicolon = reader_.lastDelimiter() == ';';
+                if (!reader_.Get_token()) return ended();
+                if (reader_.tokenLength() == 0) {
+                    if (reader_.lastDelimiter() != ';') continue;
+                    if (c == 0) return ended();
+                    context_.error("Incomplete row");
+                    return RowsEnd::STOPPED;
+                }
+                if (!reader_.tokenIsNumber()) {
+                    if (c > 0 && afterSemicolon) {
+                        context_.error("Incomplete row");
+                    } else {
+                        context_.error("Syntax Error", "number");
+                    }
+                    return RowsEnd::STOPPED;
+                }
+                float& value = row[c++];
+                reader_.Get_float(value, 0, false);
                 if (!std::isfinite(value) || valueName(value).size() > MAX_NAME_LENGTH) {
                     context_.error("Value too large for a symbol name");
                     ok = false;
@@ -89,7 +115,7 @@ private:
                 for (std::size_t c = 0; c < columns_.size(); ++c) columns_[c].values.push_back(row[c]);
             }
             ++rows_;
-            if (reader_.lastDelimiter() == ';') return ok;
+            if (reader_.lastDelimiter() == ';') return ended();
         }
     }
 
@@ -104,7 +130,8 @@ private:
             context_.limitError("symbols", MAX_SYMBOLS);
             return false;
         }
-        if (rows_ > static_cast<std::size_t>(RuleBase::MAX_RULES)) {
+        if (rows_ > static_cast<std::size_t>(RuleBase::MAX_RULES) ||
+            segment_.ruleCount() + rows_ > static_cast<std::size_t>(INT16_MAX)) {
             context_.limitError("rules", RuleBase::MAX_RULES);
             return false;
         }
@@ -174,6 +201,6 @@ private:
 
 }  // namespace
 
-bool parseDataTable(ParseContext& context) { return DataTableParser(context).parse(); }
+DataTableEnd parseDataTable(ParseContext& context) { return DataTableParser(context).parse(); }
 
 }  // namespace tavrel

@@ -15,14 +15,15 @@ struct SystemVariable;
 class ConstantNode final : public ExprNode {
 public:
     explicit ConstantNode(float number) : number_(number) {}
-    double value() const override { return number_; }
     int16_t kind() const override { return CONSTANT; }
-    // Six significant digits, shortest form, then a blank.
-    void print(std::string& out) const override;
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
     float number() const { return number_; }
 
 private:
+    double combine(double, double) const override { return number_; }
+    // Six significant digits, shortest form, then a blank.
+    void printText(std::string& out, TextPlace place) const override;
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
+
     float number_;
 };
 
@@ -30,14 +31,15 @@ private:
 class SystemVariableNode final : public ExprNode {
 public:
     explicit SystemVariableNode(SystemVariable* variable) : variable_(variable) {}
-    double value() const override;
     int16_t kind() const override { return CONSTANT; }
-    void print(std::string& out) const override;
-    // The clone reads the variable of the same name of the receiving segment.
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
     std::string_view name() const override;
 
 private:
+    double combine(double, double) const override;
+    void printText(std::string& out, TextPlace place) const override;
+    // The copy reads the variable of the same name of the receiving segment.
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
+
     SystemVariable* variable_;
 };
 
@@ -47,11 +49,7 @@ class VariableNode final : public ExprNode {
 public:
     VariableNode(const ScaledValue* variable, int16_t index, const std::string* name)
         : variable_(variable), index_(index), name_(name) {}
-    double value() const override;
     int16_t kind() const override { return VARIABLE; }
-    // The name as stored, trailing blank included.
-    void print(std::string& out) const override { out += *name_; }
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
     std::string_view name() const override { return *name_; }
 
     int16_t index() const { return index_; }
@@ -61,6 +59,13 @@ public:
     }
 
 private:
+    double combine(double, double) const override;
+    // The name as stored, trailing blank included.
+    void printText(std::string& out, TextPlace place) const override {
+        if (place == BEFORE_CHILDREN) out += *name_;
+    }
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
+
     const ScaledValue* variable_;
     int16_t index_;
     const std::string* name_;
@@ -69,138 +74,148 @@ private:
 // "( expression )".
 class GroupNode final : public ExprNode {
 public:
-    explicit GroupNode(std::unique_ptr<ExprNode> child) : child_(std::move(child)) {}
-    double value() const override { return child_->value(); }
+    explicit GroupNode(std::unique_ptr<ExprNode> child) { children_[0] = std::move(child); }
     int16_t kind() const override { return GROUP; }
     int16_t precedence() const override { return 2; }
-    void print(std::string& out) const override;
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
-    const ExprNode* child() const { return child_.get(); }
+    const ExprNode* child() const { return children_[0].get(); }
 
 private:
-    std::unique_ptr<ExprNode> child_;
+    double combine(double first, double) const override { return first; }
+    void printText(std::string& out, TextPlace place) const override;
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
 };
 
 // Leading "-"; its operand is attached after creation.
 class NegateNode final : public ExprNode {
 public:
-    double value() const override { return -child_->value(); }
     int16_t kind() const override { return NEGATE; }
     int16_t precedence() const override { return 2; }
-    void print(std::string& out) const override;
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
     std::string_view name() const override { return "-"; }
 
-    bool hasChild() const { return child_ != nullptr; }
-    const ExprNode* child() const { return child_.get(); }
-    void setChild(std::unique_ptr<ExprNode> child) { child_ = std::move(child); }
+    bool hasChild() const { return children_[0] != nullptr; }
+    const ExprNode* child() const { return children_[0].get(); }
+    void setChild(std::unique_ptr<ExprNode> child) { children_[0] = std::move(child); }
 
 private:
-    std::unique_ptr<ExprNode> child_;
+    double combine(double first, double) const override { return -first; }
+    void printText(std::string& out, TextPlace place) const override {
+        if (place == BEFORE_CHILDREN) out += '-';
+    }
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
 };
 
 // An operator with two operands; name() is the operator as printed.
 class BinaryNode : public ExprNode {
 public:
     int16_t kind() const override { return BINARY; }
-    void print(std::string& out) const override;
-    std::unique_ptr<ExprNode> clone(CloneRegistry& registry) const override;
     // A node of the same operator class without children.
     virtual std::unique_ptr<BinaryNode> makeEmpty() const = 0;
 
-    bool hasRight() const { return right_ != nullptr; }
-    const ExprNode* left() const { return left_.get(); }
-    const ExprNode* right() const { return right_.get(); }
-    void setLeft(std::unique_ptr<ExprNode> left) { left_ = std::move(left); }
-    void setRight(std::unique_ptr<ExprNode> right) { right_ = std::move(right); }
-    std::unique_ptr<ExprNode> takeRight() { return std::move(right_); }
+    bool hasRight() const { return children_[1] != nullptr; }
+    const ExprNode* left() const { return children_[0].get(); }
+    const ExprNode* right() const { return children_[1].get(); }
+    void setLeft(std::unique_ptr<ExprNode> left) { children_[0] = std::move(left); }
+    void setRight(std::unique_ptr<ExprNode> right) { children_[1] = std::move(right); }
+    std::unique_ptr<ExprNode> takeRight() { return std::move(children_[1]); }
 
-protected:
-    std::unique_ptr<ExprNode> left_;
-    std::unique_ptr<ExprNode> right_;
+private:
+    void printText(std::string& out, TextPlace place) const override;
+    std::unique_ptr<ExprNode> copyNode(CloneRegistry& registry) const override;
 };
 
 // One operator class of the language, described by a traits type.
 template <class Op>
 class OperatorNode final : public BinaryNode {
 public:
-    double value() const override { return Op::apply(*left_, *right_); }
     int16_t kind() const override { return Op::KIND; }
     int16_t precedence() const override { return Op::PRECEDENCE; }
     std::string_view name() const override { return Op::NAME; }
     std::unique_ptr<BinaryNode> makeEmpty() const override {
         return std::make_unique<OperatorNode<Op>>();
     }
+
+private:
+    double combine(double left, double right) const override { return Op::apply(left, right); }
+    bool decidedBy(double left, double& result) const override { return Op::decide(left, result); }
 };
 
 namespace operators {
 
 inline double truth(bool condition) { return condition ? 1.0 : 0.0; }
 
-struct Add {
+// Operators that always need both operands.
+struct BothOperands {
+    static bool decide(double, double&) { return false; }
+};
+
+struct Add : BothOperands {
     static constexpr int16_t KIND = ExprNode::ADD, PRECEDENCE = 0;
     static constexpr std::string_view NAME = "+";
-    static double apply(const ExprNode& l, const ExprNode& r) { return l.value() + r.value(); }
+    static double apply(double l, double r) { return l + r; }
 };
-struct Subtract {
+struct Subtract : BothOperands {
     static constexpr int16_t KIND = ExprNode::SUBTRACT, PRECEDENCE = 0;
     static constexpr std::string_view NAME = "-";
-    static double apply(const ExprNode& l, const ExprNode& r) { return l.value() - r.value(); }
+    static double apply(double l, double r) { return l - r; }
 };
-struct Multiply {
+struct Multiply : BothOperands {
     static constexpr int16_t KIND = ExprNode::MULTIPLY, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "*";
-    static double apply(const ExprNode& l, const ExprNode& r) { return l.value() * r.value(); }
+    static double apply(double l, double r) { return l * r; }
 };
 // Division by zero gives an infinity of the dividend's sign, and 0.0 for 0 / 0.
-struct Divide {
+struct Divide : BothOperands {
     static constexpr int16_t KIND = ExprNode::DIVIDE, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "/";
-    static double apply(const ExprNode& l, const ExprNode& r);
+    static double apply(double l, double r);
 };
-struct Greater {
+struct Greater : BothOperands {
     static constexpr int16_t KIND = ExprNode::GREATER, PRECEDENCE = 1;
     static constexpr std::string_view NAME = ">";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() > r.value()); }
+    static double apply(double l, double r) { return truth(l > r); }
 };
-struct Less {
+struct Less : BothOperands {
     static constexpr int16_t KIND = ExprNode::LESS, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "<";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() < r.value()); }
+    static double apply(double l, double r) { return truth(l < r); }
 };
-struct Equal {
+struct Equal : BothOperands {
     static constexpr int16_t KIND = ExprNode::EQUAL, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "==";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() == r.value()); }
+    static double apply(double l, double r) { return truth(l == r); }
 };
-struct NotEqual {
+struct NotEqual : BothOperands {
     static constexpr int16_t KIND = ExprNode::NOT_EQUAL, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "<>";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() != r.value()); }
+    static double apply(double l, double r) { return truth(l != r); }
 };
-struct GreaterEqual {
+struct GreaterEqual : BothOperands {
     static constexpr int16_t KIND = ExprNode::GREATER_EQUAL, PRECEDENCE = 1;
     static constexpr std::string_view NAME = ">=";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() >= r.value()); }
+    static double apply(double l, double r) { return truth(l >= r); }
 };
-struct LessEqual {
+struct LessEqual : BothOperands {
     static constexpr int16_t KIND = ExprNode::LESS_EQUAL, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "<=";
-    static double apply(const ExprNode& l, const ExprNode& r) { return truth(l.value() <= r.value()); }
+    static double apply(double l, double r) { return truth(l <= r); }
 };
 // AND and OR evaluate their right operand only when the left one does not decide.
 struct And {
     static constexpr int16_t KIND = ExprNode::AND, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "&&";
-    static double apply(const ExprNode& l, const ExprNode& r) {
-        return truth(l.value() != 0.0 && r.value() != 0.0);
+    static double apply(double l, double r) { return truth(l != 0.0 && r != 0.0); }
+    static bool decide(double l, double& result) {
+        result = 0.0;
+        return l == 0.0;
     }
 };
 struct Or {
     static constexpr int16_t KIND = ExprNode::OR, PRECEDENCE = 1;
     static constexpr std::string_view NAME = "||";
-    static double apply(const ExprNode& l, const ExprNode& r) {
-        return truth(l.value() != 0.0 || r.value() != 0.0);
+    static double apply(double l, double r) { return truth(l != 0.0 || r != 0.0); }
+    static bool decide(double l, double& result) {
+        result = 1.0;
+        return l != 0.0;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "language/ExpressionParser.h"
 
 #include <cfloat>
+#include <vector>
 
 #include "language/ExprNodes.h"
 #include "language/ParseContext.h"
@@ -81,111 +82,113 @@ struct Level {
     }
 };
 
+// Levels are kept on an explicit stack, one per open parenthesis, so that
+// nesting depth is bounded only by memory.
 class ExpressionParser {
 public:
-    ExpressionParser(ParseContext& context, int16_t& depth) : context_(context), depth_(depth) {}
+    explicit ExpressionParser(ParseContext& context) : context_(context) {}
 
     std::unique_ptr<ExprNode> parse() {
         if (context_.reader.lastDelimiter() == ';') {
             fail("Syntax Error");  // nothing before the end of the statement
             return nullptr;
         }
-        std::unique_ptr<ExprNode> tree = parseLevel();
+        levels_.emplace_back();
+        while (!finished_) readToken();
+        std::unique_ptr<ExprNode> tree = std::move(levels_.front().root);
         if (tree == nullptr && !failed_) fail("Syntax Error");
         return failed_ ? nullptr : std::move(tree);
     }
 
 private:
-    // level := { token } up to the end of the expression or the ")" closing it.
-    std::unique_ptr<ExprNode> parseLevel(bool* closedByParen = nullptr) {
-        Level level;
-        while (!finished_) {
-            SourceReader& reader = context_.reader;
-            if (!reader.Get_token()) {
-                end(level);
-                break;
-            }
-            const bool last = reader.lastDelimiter() == ';';
-            bool closed = false;
-            if (reader.tokenLength() > 0) {
-                int16_t op = -1;
-                if (reader.Get_item(op, KeywordList(OPERATORS), OPERATOR_COUNT, 0, false)) {
-                    closed = handleOperator(level, op, last);
-                } else {
-                    handleOperand(level);
-                }
-            }
-            if (last && !finished_) end(level);
-            if (closed) {
-                if (closedByParen != nullptr) *closedByParen = true;
-                break;
+    // token := operator | operand, up to the end of the expression.
+    void readToken() {
+        SourceReader& reader = context_.reader;
+        if (!reader.Get_token()) {
+            // The file ended inside the expression.
+            end();
+            if (!failed_) fail("Syntax Error");
+            return;
+        }
+        const bool last = reader.lastDelimiter() == ';';
+        if (reader.tokenLength() == 0) {
+            // An empty token may only end the expression.
+            if (!last) fail("Syntax Error");
+        } else {
+            int16_t op = -1;
+            if (reader.Get_item(op, KeywordList(OPERATORS), OPERATOR_COUNT, 0, false)) {
+                handleOperator(op, last);
+            } else {
+                handleOperand();
             }
         }
-        return std::move(level.root);
+        if (last && !finished_) end();
     }
 
-    // True when the token closed this level.
-    bool handleOperator(Level& level, int16_t op, bool last) {
+    Level& level() { return levels_.back(); }
+    int64_t depth() const { return static_cast<int64_t>(levels_.size()) - 1; }
+
+    void handleOperator(int16_t op, bool last) {
         if (op == OP_OPEN) {
-            openGroup(level, last);
-            return false;
+            openGroup(last);
+            return;
         }
         if (op == OP_CLOSE) {
-            --depth_;
-            if (depth_ < 0) {
-                fail("Unmatched right parenthesis");
-                finished_ = true;
-                return true;
-            }
-            checkComplete(level);
-            if (last) {
-                // The ";" ends the whole expression, groups still open included.
-                finished_ = true;
-                if (depth_ > 0) fail("Found unmatched left parenthesis");
-            }
-            return true;
+            closeGroup(last);
+            return;
         }
-        if (level.current == nullptr) {
+        Level& current = level();
+        if (current.current == nullptr) {
             if (op == OP_MINUS) {
-                level.root = std::make_unique<NegateNode>();
-                level.current = level.root.get();
+                current.root = std::make_unique<NegateNode>();
+                current.current = current.root.get();
             } else if (op != OP_PLUS) {
                 fail("Syntax Error");
             }
-            return false;
+            return;
         }
         std::unique_ptr<BinaryNode> node = makeOperator(op);
-        if (node == nullptr || level.awaitsOperand()) {
+        if (node == nullptr || current.awaitsOperand()) {
             fail("Syntax Error");
-            return false;
+            return;
         }
-        level.attachOperator(std::move(node));
-        return false;
+        current.attachOperator(std::move(node));
     }
 
-    void openGroup(Level& level, bool last) {
-        if (depth_ >= ParseContext::MAX_NESTING) {
-            fail("Nesting too deep");
+    void openGroup(bool last) {
+        levels_.emplace_back();
+        if (last) end();  // the "(" itself ended the expression
+    }
+
+    // ")" ends the innermost group, which becomes an operand of the level
+    // around it; with ";" it also ends the whole expression.
+    void closeGroup(bool last) {
+        if (depth() == 0) {
+            fail("Unmatched right parenthesis");
             finished_ = true;
             return;
         }
-        ++depth_;
-        if (last) return;  // the "(" itself ended the expression
-        bool closed = false;
-        std::unique_ptr<ExprNode> inner = parseLevel(&closed);
+        checkComplete(level());
+        std::unique_ptr<ExprNode> inner = std::move(level().root);
+        levels_.pop_back();
         if (inner == nullptr) {
-            if (closed && depth_ >= 0) fail("Syntax Error");  // "( )"
-            return;
+            fail("Syntax Error");  // "( )"
+        } else {
+            level().attach(std::make_unique<GroupNode>(std::move(inner)));
         }
-        level.attach(std::make_unique<GroupNode>(std::move(inner)));
+        if (last) {
+            // The ";" ends the whole expression, groups still open included.
+            finished_ = true;
+            if (depth() > 0) fail("Found unmatched left parenthesis");
+        }
     }
 
-    void handleOperand(Level& level) {
+    void handleOperand() {
         SourceReader& reader = context_.reader;
         int16_t word = -1;
         if (reader.Get_item(word, KeywordList(CONNECTIVES), CONNECTIVE_COUNT, 0, false)) {
             if (word == CONN_THEN) {
-                end(level);
+                end();
                 return;
             }
             if (word == CONN_OF) {
@@ -198,31 +201,33 @@ private:
         if (v >= 0) {
             VariableRecord& record = segment.variable(v);
             record.referenced = true;
-            level.attach(std::make_unique<VariableNode>(record.value.get(), v, &segment.variableNameAt(v)));
+            level().attach(std::make_unique<VariableNode>(record.value.get(), v, &segment.variableNameAt(v)));
             return;
         }
         if (SystemVariable* system = segment.systemVariables().find(reader.foldedToken())) {
-            level.attach(std::make_unique<SystemVariableNode>(system));
+            level().attach(std::make_unique<SystemVariableNode>(system));
             return;
         }
+        // Stored files may rely on a stray word reading as 0.0: keep it, but say so.
+        if (!reader.tokenIsNumber()) context_.warning("Not a name or a number, read as 0");
         double number = 0.0;
         reader.Get_double(number, 0, false);
-        level.attach(std::make_unique<ConstantNode>(toFloat(number)));
+        level().attach(std::make_unique<ConstantNode>(toFloat(number)));
     }
 
     // The expression ends here: by ";", THEN or the end of the file.
-    void end(Level& level) {
+    void end() {
         finished_ = true;
-        checkComplete(level);
-        if (depth_ > 0) fail("Found unmatched left parenthesis");
+        checkComplete(level());
+        if (depth() > 0) fail("Found unmatched left parenthesis");
     }
 
     // An operator left without its operand is an error; a zero stands in so
     // that the tree stays whole.
-    void checkComplete(Level& level) {
-        if (!level.awaitsOperand()) return;
+    void checkComplete(Level& current) {
+        if (!current.awaitsOperand()) return;
         fail("Syntax Error");
-        level.attach(std::make_unique<ConstantNode>(0.0f));
+        current.attach(std::make_unique<ConstantNode>(0.0f));
     }
 
     void fail(const char* message) {
@@ -231,15 +236,15 @@ private:
     }
 
     ParseContext& context_;
-    int16_t& depth_;
+    std::vector<Level> levels_;  // the outermost expression first
     bool finished_ = false;
     bool failed_ = false;  // an error of this expression was shown
 };
 
 }  // namespace
 
-std::unique_ptr<ExprNode> parseExpression(ParseContext& context, int16_t& depth) {
-    return ExpressionParser(context, depth).parse();
+std::unique_ptr<ExprNode> parseExpression(ParseContext& context) {
+    return ExpressionParser(context).parse();
 }
 
 }  // namespace tavrel

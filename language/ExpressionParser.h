@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 namespace tavrel {
@@ -12,10 +11,11 @@ struct ParseContext;
 //   expression := [ "-" | "+" ] operand { operator operand }
 //   operand    := variable | system variable | number | "(" expression ")"
 // Two binding levels: + and - weakest; * / comparisons AND OR stronger; left
-// to right within a level. The expression ends with the token ended by ";",
-// at THEN (consumed), or at the end of the file. Errors are shown and clear
-// the success flag; the result is null only then (an empty expression is an
-// error). depth counts open parentheses and starts at 0.
-std::unique_ptr<ExprNode> parseExpression(ParseContext& context, int16_t& depth);
+// to right within a level. The expression ends with the token ended by ";"
+// or at THEN (consumed); the end of the file inside it is an error. Errors
+// are shown and clear the success flag; the result is null only then (an
+// empty expression is an error). Parentheses nest to any depth. A word that is neither a name nor a
+// number reads as 0.0 with a warning.
+std::unique_ptr<ExprNode> parseExpression(ParseContext& context);
 
 }  // namespace tavrel

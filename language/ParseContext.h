@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "language/SourceErrorReporter.h"
@@ -13,9 +12,6 @@ class SourceReader;
 // What the parsers of one segment block share: the reader, the segment being
 // filled, the error display and the success flag.
 struct ParseContext {
-    // Deepest nesting of parentheses, and of IF statements.
-    static constexpr int16_t MAX_NESTING = 32;
-
     ParseContext(SourceReader& reader, Segment& segment, SourceErrorReporter& errors)
         : reader(reader), segment(segment), errors(errors) {}
 
@@ -25,9 +21,11 @@ struct ParseContext {
         ok = false;
     }
     // Shows a source error that does not fail the parse.
-    void warning(std::string_view message, std::string_view expected = {}) {
+    void nonFatalError(std::string_view message, std::string_view expected = {}) {
         errors.sourceError(reader, message, expected);
     }
+    // Shows a warning at the current token; the parse goes on.
+    void warning(std::string_view message) { errors.sourceWarning(reader, message); }
     void limitError(std::string_view what, int limit) {
         errors.limitError(what, limit, &reader);
         ok = false;

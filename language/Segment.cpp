@@ -1,5 +1,7 @@
 #include "language/Segment.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/MessageSink.h"
@@ -165,11 +167,7 @@ int16_t Segment::antecedentSet(int16_t symbol, int16_t input) {
         if (setKeys_[j].symbol == symbol && setKeys_[j].input == input) return j;
     }
     if (setCount_ == MAX_SETS) return -1;
-    const SymbolShape shape = symbolShape(symbol, *inputs_[input]);
-    auto set = std::make_unique<FuzzySet>(inputs_[input], shape.below, shape.low, shape.high,
-                                          shape.above, shape.truth, shape.center);
-    if (!shape.hasCenter) set->computeCenter();
-    sets_[setCount_] = std::move(set);
+    sets_[setCount_] = buildSet(symbol, inputs_[input]);
     setKeys_[setCount_] = {symbol, input};
     return setCount_++;
 }
@@ -185,20 +183,15 @@ bool Segment::compileRules() {
         const int16_t o = variables_[r.outputVariable].outputIndex;
         ScaledValue* out = outputs_[o];
 
-        const SymbolShape shape = symbolShape(r.outputSymbol, *out);
-        auto consequent = std::make_unique<FuzzySet>(out, shape.below, shape.low, shape.high,
-                                                     shape.above, shape.truth, shape.center);
-        if (!shape.hasCenter) consequent->computeCenter();
         AdjustKind kind = AdjustKind::NONE;
         uint16_t amount = 0;
-        if (r.adjustment > 0.0f) {
-            kind = AdjustKind::RAISE;
-            amount = static_cast<uint16_t>(out->encode(r.adjustment) - out->zero());
-        } else if (r.adjustment < 0.0f) {
-            kind = AdjustKind::LOWER;
-            amount = static_cast<uint16_t>(out->encode(-r.adjustment) - out->zero());
+        if (r.relative) {
+            // A change of 0 raises by nothing: the output holds its value.
+            kind = r.adjustment < 0.0f ? AdjustKind::LOWER : AdjustKind::RAISE;
+            const int64_t distance = int64_t{out->position(std::fabs(r.adjustment))} - out->origin();
+            amount = static_cast<uint16_t>(std::clamp<int64_t>(distance, 0, 32768));
         }
-        auto rule = std::make_unique<Rule>(std::move(consequent), kind, amount);
+        auto rule = std::make_unique<Rule>(buildSet(r.outputSymbol, out), kind, amount);
 
         for (int16_t i = 0; i < variableCount_; ++i) {
             if (!variables_[i].ruleInput) continue;
@@ -343,11 +336,48 @@ void Segment::defineAnonymousSymbol(float below, float low, float high, float ab
     def.center = 0.0f;
 }
 
+// Codes up to 65535 above the minimum and 32767 below it stay apart in 16 bits
+// when a set is measured from its left foot, as long as the set is less than
+// 65536 codes wide. Points further out are held at those bounds, and a set
+// wider than that starts 65535 codes below its right foot, so that no point
+// wraps around to the other end of the range.
 SymbolShape Segment::symbolShape(int16_t symbol, const ScaledValue& value) const {
+    constexpr int32_t LOWEST = -32767;
+    constexpr int32_t HIGHEST = 65535;
     const SymbolDef& def = symbolDefs_[symbol];
-    return {value.encode(def.below), value.encode(def.low),  value.encode(def.high),
-            value.encode(def.above), toTruth(def.truth),     value.encode(def.center),
-            def.hasCenter};
+    std::array<int32_t, 4> points{};
+    const std::array<float, 4> written{def.below, def.low, def.high, def.above};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i] = std::clamp(value.position(written[i]), LOWEST, HIGHEST);
+    }
+    if (points[3] - points[0] > HIGHEST) {
+        points[0] = points[3] - HIGHEST;
+        points[1] = std::max(points[1], points[0]);
+        points[2] = std::max(points[2], points[0]);
+    }
+    const auto code = [](int32_t point) { return static_cast<uint16_t>(point); };
+    SymbolShape shape{code(points[0]), code(points[1]), code(points[2]), code(points[3]),
+                      toTruth(def.truth), heldInRange(value.position(def.center)), def.hasCenter};
+    shape.origin = points[0];
+    return shape;
+}
+
+uint16_t Segment::heldInRange(int32_t position) {
+    return static_cast<uint16_t>(std::clamp<int32_t>(position, 0, 32768));
+}
+
+// A computed center is measured from the set's left foot, so that it lies
+// where the set does before it is held within the range.
+std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, ScaledValue* value) const {
+    const SymbolShape shape = symbolShape(symbol, *value);
+    auto set = std::make_unique<FuzzySet>(value, shape.below, shape.low, shape.high, shape.above,
+                                          shape.truth, shape.center);
+    if (!shape.hasCenter) {
+        set->computeCenter();
+        const uint16_t offset = static_cast<uint16_t>(set->center() - shape.below);
+        set->setCenter(heldInRange(shape.origin + offset));
+    }
+    return set;
 }
 
 }  // namespace tavrel

@@ -12,6 +12,7 @@
 
 namespace tavrel {
 
+class FuzzySet;
 class MessageSink;
 class Rule;
 class SourceErrorListener;
@@ -108,6 +109,8 @@ public:
     bool newAnonymousSymbol();
     void defineAnonymousSymbol(float below, float low, float high, float above);
     SymbolShape symbolShape(int16_t symbol, const ScaledValue& value) const;
+    // The fuzzy set of a symbol on a value, its center within the value's range.
+    std::unique_ptr<FuzzySet> buildSet(int16_t symbol, ScaledValue* value) const;
 
     // Antecedent set j was built from (symbol, input).
     struct SetKey {
@@ -125,6 +128,7 @@ private:
     // Index of the antecedent set of (symbol, input), built when new; -1 when full.
     int16_t antecedentSet(int16_t symbol, int16_t input);
     void notice(const char* format, const std::string& name) const;
+    static uint16_t heldInRange(int32_t position);
 
     MessageSink* sink_;
     std::vector<std::unique_ptr<RuleRecord>> ruleRecords_;

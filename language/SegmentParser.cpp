@@ -1,10 +1,12 @@
 #include "language/SegmentParser.h"
 
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/RuleBase.h"
 #include "language/DataTableParser.h"
 #include "language/ExpressionParser.h"
 #include "language/ParseContext.h"
@@ -32,9 +34,11 @@ public:
 
     bool parse() {
         useDelimiters(TOP_LEVEL_DELIMITERS);
-        std::string name;
-        if (!reader_.Get_string(name)) return false;
-        if (checkNameLength(name)) segment_.setName(name);
+        if (!reader_.Get_string(writtenName_)) {
+            context_.error("Syntax Error", "segment name");
+            return false;
+        }
+        if (checkNameLength(writtenName_)) segment_.setName(writtenName_);
         bool ended = false;
         while (!ended) {
             int16_t keyword = pendingKeyword_;
@@ -62,10 +66,18 @@ private:
             case KW_SYMBOL: declareSymbol(); break;
             case KW_IF: parseRule(); break;
             case KW_CYCLE_TIME: parseCycleTime(); break;
-            case KW_INITIALIZATION: parseSections(); break;
+            case KW_INITIALIZATION: parseSections(KW_INITIALIZATION, true); break;
+            case KW_RESET:
+            case KW_PRE_PROCESSING:
+            case KW_BEGIN:
+            case KW_POST_PROCESSING:
+                // The block is read to its END but not kept.
+                context_.error("A section block starts with INITIALIZATION");
+                parseSections(keyword, false);
+                break;
             case KW_PRESET: parsePreset(); break;
             case KW_ENABLE: parseEnable(); break;
-            case KW_DATA_TABLE: return !parseDataTable(context_);
+            case KW_DATA_TABLE: return readDataTable();
             case KW_END: parseEnd(); return true;
             default: break;  // keywords without meaning here, and empty tokens
         }
@@ -80,6 +92,42 @@ private:
         if (name.size() <= MAX_NAME_LENGTH) return true;
         context_.error("Name too long");
         return false;
+    }
+
+    // A number of a parenthesised list, followed by one of the delimiters
+    // allowed: "," where more values must follow, so that a ")" ends the list
+    // too early. After an error the rest of the list is skipped.
+    bool readListValue(float& value, std::string_view allowed) {
+        if (!reader_.Get_token()) {
+            context_.error("Syntax Error");
+            return false;
+        }
+        const char delimiter = reader_.lastDelimiter();
+        bool good = false;
+        if (!reader_.tokenIsNumber()) {
+            context_.error("Syntax Error", "number");
+        } else if (delimiter == ')' && allowed.find(')') == std::string_view::npos) {
+            context_.error("Too few values");
+        } else if (delimiter == 0 || allowed.find(delimiter) == std::string_view::npos) {
+            context_.error("Syntax Error", std::string(1, allowed.back()));
+        } else {
+            good = reader_.Get_float(value, 0, false);
+        }
+        if (!good) skipPast(')');
+        return good;
+    }
+
+    // After an error, skips the rest of a construct up to the delimiter that
+    // ends it (the current token included); a keyword on the way is handled next.
+    void skipPast(char delimiter) {
+        for (;;) {
+            int16_t keyword = -1;
+            if (isFreshKeyword(keyword)) {
+                pendingKeyword_ = keyword;
+                return;
+            }
+            if (reader_.lastDelimiter() == delimiter || !reader_.Get_token()) return;
+        }
     }
 
     // Reads a number; a missing one, or one not followed by the expected
@@ -119,7 +167,7 @@ private:
         }
         float minimum = 0.0f;
         float maximum = 0.0f;
-        if (!readValue(minimum) || !readValue(maximum, ')')) return;
+        if (!readListValue(minimum, ",") || !readListValue(maximum, ")")) return;
         if (keep) segment_.addVariable(std::move(name), kind, minimum, maximum);
     }
 
@@ -137,12 +185,20 @@ private:
         }
         keep = checkNameLength(name) && keep;
         if (reader_.lastDelimiter() != '(' && !readOwner(def)) return;
-        if (!readValue(def.below) || !readValue(def.low) || !readValue(def.high) || !readValue(def.above)) {
+        if (!readListValue(def.below, ",") || !readListValue(def.low, ",") ||
+            !readListValue(def.high, ",") || !readListValue(def.above, ",)")) {
             return;
         }
-        if (reader_.lastDelimiter() != ')' && !readValue(def.truth)) return;
         if (reader_.lastDelimiter() != ')') {
-            if (!readValue(def.center, ')')) return;
+            if (!readListValue(def.truth, ",)")) return;
+            if (!(def.truth >= 0.0f && def.truth <= 1.0f)) {
+                context_.error("Truth must lie between 0 and 1");
+                skipPast(')');
+                return;
+            }
+        }
+        if (reader_.lastDelimiter() != ')') {
+            if (!readListValue(def.center, ")")) return;
             def.hasCenter = true;
         }
         if (!keep) return;
@@ -158,7 +214,7 @@ private:
             return false;
         }
         if (word != CONN_OF) {
-            context_.warning("Invalid Key");
+            context_.nonFatalError("Invalid Key");
             return true;
         }
         if (!reader_.Get_token()) {
@@ -203,8 +259,18 @@ private:
         if (!readConsequent(rule)) {
             skipToKeyword();
         } else if (good) {
-            segment_.setRuleCount(static_cast<int16_t>(segment_.ruleCount() + 1));
+            keepRule(rule);
         }
+    }
+
+    // Counts the rule. Of the rules its output's rule base cannot hold, the
+    // first is kept for the limit message of compilation and the others are
+    // dropped, so that the count never runs out.
+    void keepRule(const RuleRecord& rule) {
+        int& held = rulesPerOutput_[static_cast<std::size_t>(rule.outputVariable)];
+        if (held > RuleBase::MAX_RULES) return;
+        ++held;
+        segment_.setRuleCount(static_cast<int16_t>(segment_.ruleCount() + 1));
     }
 
     // After a rule that broke off, skips words up to the next keyword (the
@@ -287,15 +353,16 @@ private:
         if (s < 0) return -1;
         const float minimum = segment_.variable(v).value->minimum();
         const float maximum = segment_.variable(v).value->maximum();
-        const float d = (maximum - minimum) * 0.01f;
+        const double d = (static_cast<double>(maximum) - minimum) * 0.01;
+        const auto at = [x](double offset) { return static_cast<float>(x + offset); };
         switch (op) {
             case OP_GREATER:
             case OP_GREATER_EQUAL: segment_.defineAnonymousSymbol(x, x, maximum, maximum); break;
             case OP_LESS:
             case OP_LESS_EQUAL: segment_.defineAnonymousSymbol(minimum, minimum, x, x); break;
-            case OP_EQUAL: segment_.defineAnonymousSymbol(x - d, x, x, x + d); break;
+            case OP_EQUAL: segment_.defineAnonymousSymbol(at(-d), x, x, at(d)); break;
             default:  // <>: full truth outside x +- d, none inside (the set wraps)
-                segment_.defineAnonymousSymbol(x + d, x + d, x - d, x - d);
+                segment_.defineAnonymousSymbol(at(d), at(d), at(-d), at(-d));
                 break;
         }
         segment_.raiseSymbolCount();
@@ -347,6 +414,7 @@ private:
         float amount = 0.0f;
         if (!readValue(amount) || v < 0) return false;
         rule.adjustment = op == OP_MINUS ? -amount : amount;
+        rule.relative = true;
         const int16_t s = newNamedAnonymous(OPERATORS[op][0]);
         if (s < 0) return false;
         const float a = rule.adjustment;
@@ -440,30 +508,42 @@ private:
     }
 
     // INITIALIZATION statements { RESET | PRE_PROCESSING | BEGIN | POST_PROCESSING statements } END
-    void parseSections() {
+    // from the section keyword first; keep is false for a block read only to skip it.
+    void parseSections(int16_t first, bool keep) {
         using Section = SegmentBase::Section;
         proceduralBlock(
-            [this] {
+            [this, first, keep] {
                 for (Section which : {Section::INITIALIZATION, Section::RESET, Section::PRE_PROCESSING,
                                       Section::POST_PROCESSING}) {
-                    if (!segment_.section(which).empty()) {
+                    if (keep && !segment_.section(which).empty()) {
                         context_.error("Redeclare initialization");
                         return;
                     }
                 }
-                int16_t keyword = KW_INITIALIZATION;
+                int16_t keyword = first;
                 while (context_.ok && keyword != KW_END) {
                     const std::optional<Section> which = sectionOf(keyword);
                     if (!which) {
-                        context_.error("Syntax Error");
+                        blockEndError(keyword);
                         return;
                     }
                     int16_t next = -1;
-                    segment_.setSection(*which, parseStatements(context_, next));
+                    StatementList statements = parseStatements(context_, next);
+                    if (keep) segment_.setSection(*which, std::move(statements));
                     keyword = next;
                 }
             },
             true);
+    }
+
+    // A block ended by a keyword other than the ones it allows, or cut off
+    // by the end of the file (no keyword).
+    void blockEndError(int16_t keyword) {
+        if (keyword < 0) {
+            context_.error("Syntax Error", "END");
+        } else {
+            context_.error("Syntax Error");
+        }
     }
 
     // PRESET statements END
@@ -473,7 +553,7 @@ private:
             StatementList statements = parseStatements(context_, next);
             if (!context_.ok) return;
             if (next != KW_END) {
-                context_.error("Syntax Error");
+                blockEndError(next);
                 return;
             }
             segment_.addPreset(std::move(statements));
@@ -488,12 +568,11 @@ private:
             int16_t op = -1;
             if (!reader_.Get_item(op, KeywordList(OPERATORS), OPERATOR_COUNT) || op != OP_EQUAL) {
                 context_.error("Syntax Error", "=");
-                while (reader_.lastDelimiter() != ';' && reader_.Get_token()) {
-                }
+                skipPast(';');
                 return;
             }
-            int16_t depth = 0;
-            std::unique_ptr<ExprNode> condition = parseExpression(context_, depth);
+            std::unique_ptr<ExprNode> condition = parseExpression(context_);
+            if (condition == nullptr) skipPast(';');
             if (condition != nullptr && !redeclared) {
                 segment_.setEnableStatement(std::make_unique<EnableStatement>(std::move(condition)));
             }
@@ -505,8 +584,8 @@ private:
     void parseEnd() {
         if (reader_.lastDelimiter() == ';' || !moreOnThisLine()) return;
         std::string name;
-        if (reader_.Get_string(name) && name != segment_.name()) {
-            context_.warning("segment name", segment_.name());
+        if (reader_.Get_string(name) && name != writtenName_) {
+            context_.nonFatalError("segment name", writtenName_);
         }
     }
 
@@ -520,9 +599,19 @@ private:
         return false;
     }
 
+    // DATA_TABLE: true when the segment block ends here. A table that
+    // stopped at an error is skipped up to its ";".
+    bool readDataTable() {
+        const DataTableEnd end = parseDataTable(context_);
+        if (end == DataTableEnd::STOPPED) skipPast(';');
+        return end == DataTableEnd::ABANDONED;
+    }
+
     SourceReader& reader_;
     Segment& segment_;
     ParseContext context_;
+    std::string writtenName_;  // the segment's name as written, also when refused
+    std::array<int, MAX_VARIABLES> rulesPerOutput_{};  // by output variable
     int16_t pendingKeyword_ = -1;  // found by resync, handled next
 };
 

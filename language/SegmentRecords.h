@@ -44,7 +44,8 @@ struct SymbolDef {
     int16_t forVariable = -1;  // -1: usable with any variable
 };
 
-// A symbol laid on one variable: the integer points of its fuzzy set.
+// A symbol laid on one variable: the integer points of its fuzzy set. A given
+// center lies within the variable's range.
 struct SymbolShape {
     uint16_t below = 0;
     uint16_t low = 0;
@@ -53,6 +54,7 @@ struct SymbolShape {
     uint16_t truth = 0;
     uint16_t center = 0;
     bool hasCenter = false;
+    int32_t origin = 0;  // below, before the 16-bit wrap: where the set starts
 };
 
 // One rule as written: per variable (by variable index) the symbol and the
@@ -68,6 +70,7 @@ struct RuleRecord {
     bool shown = false;
     bool enabled = true;
     float adjustment = 0.0f;  // THEN v + x gives x, THEN v - x gives -x
+    bool relative = false;    // THEN v + x or THEN v - x, x = 0 included
 };
 
 }  // namespace tavrel

@@ -31,10 +31,27 @@ std::string markerUpToCaret(std::string marker, std::string_view line) {
 void SourceErrorReporter::sourceError(SourceReader& reader, std::string_view message,
                                       std::string_view expected) {
     SourceErrorLines lines = reader.Error_lines(message, expected);
-    if (listener_ != nullptr) {
-        listener_->sourceError({reader.fileName(), reader.lineNumber(), reader.tokenColumn(),
-                                message, expected});
-    }
+    tellListener(reader, {{}, 0, 0, message, expected, false});
+    postLines(std::move(lines));
+}
+
+void SourceErrorReporter::sourceWarning(SourceReader& reader, std::string_view message) {
+    SourceErrorLines lines = reader.Error_lines(message, {});
+    tellListener(reader, {{}, 0, 0, message, {}, true});
+    lines.message = "    Warning ";
+    lines.message += message;
+    postLines(std::move(lines));
+}
+
+void SourceErrorReporter::tellListener(const SourceReader& reader, SourceError error) {
+    if (listener_ == nullptr) return;
+    error.file = reader.fileName();
+    error.line = reader.lineNumber();
+    error.column = reader.tokenColumn();
+    listener_->sourceError(error);
+}
+
+void SourceErrorReporter::postLines(SourceErrorLines lines) {
     if (sink_ == nullptr) return;
     const std::string line = withoutLineEnd(std::move(lines.line));
     sink_->postMessage(line);
@@ -48,9 +65,7 @@ void SourceErrorReporter::limitError(std::string_view what, int limit, const Sou
     char number[16];
     std::snprintf(number, sizeof number, " %d", limit);
     text += number;
-    if (listener_ != nullptr && where != nullptr) {
-        listener_->sourceError({where->fileName(), where->lineNumber(), where->tokenColumn(), text, {}});
-    }
+    if (where != nullptr) tellListener(*where, {{}, 0, 0, text, {}, false});
     notice(text);
 }
 

@@ -7,6 +7,7 @@ namespace tavrel {
 
 class MessageSink;
 class SourceReader;
+struct SourceErrorLines;
 
 // A source error with its place in the file (line and column count from 1).
 struct SourceError {
@@ -15,6 +16,7 @@ struct SourceError {
     int64_t column = 0;
     std::string_view message;
     std::string_view expected;  // empty when the error names nothing expected
+    bool warning = false;       // the load goes on and may succeed
 };
 
 // Told of every source error before its lines are posted, e.g. by a batch
@@ -27,19 +29,25 @@ public:
 
 // Shows load errors: a source error as three posted lines (the line without
 // its newline, a marker line with "^" under the current token, and
-// "    Error %s" or "    Error %s: %s expected"); a limit error as the single
-// line "Exceeded maximum number of %s %d". Sink and listener may be null.
+// "    Error %s" or "    Error %s: %s expected"); a warning the same way with
+// "    Warning %s"; a limit error as the single line "Exceeded maximum number
+// of %s %d". Sink and listener may be null.
 class SourceErrorReporter {
 public:
     SourceErrorReporter(MessageSink* sink, SourceErrorListener* listener)
         : sink_(sink), listener_(listener) {}
 
     void sourceError(SourceReader& reader, std::string_view message, std::string_view expected = {});
+    void sourceWarning(SourceReader& reader, std::string_view message);
     // The listener hears of it only when the reader says where it happened.
     void limitError(std::string_view what, int limit, const SourceReader* where = nullptr);
     void notice(std::string_view line);
 
 private:
+    // Places the error at the reader's current token.
+    void tellListener(const SourceReader& reader, SourceError error);
+    void postLines(SourceErrorLines lines);
+
     MessageSink* sink_;
     SourceErrorListener* listener_;
 };

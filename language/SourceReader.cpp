@@ -120,6 +120,11 @@ std::string_view SourceReader::foldedToken() const {
     return std::string_view(state_.foldedLine).substr(state_.tokenStart, state_.tokenLength);
 }
 
+bool SourceReader::tokenIsNumber() const {
+    const std::string_view token = rawToken();
+    return !token.empty() && decimalPrefix(token).size() == token.size();
+}
+
 // Reads at most MAX_READ characters, up to and including a newline. NUL and
 // other bytes are kept as they are (they count as blanks). A last line
 // without a newline leaves the end-of-file indicator clear, so that At_end

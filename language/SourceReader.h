@@ -125,6 +125,8 @@ public:
 
     std::string_view rawToken() const;
     std::string_view foldedToken() const;
+    // The whole current token is a number in decimal notation.
+    bool tokenIsNumber() const;
     char lastDelimiter() const { return lastDelimiter_; }
     int16_t tokenStart() const { return state_.tokenStart; }
     int16_t tokenLength() const { return state_.tokenLength; }

@@ -9,18 +9,17 @@
 namespace tavrel {
 
 // Statements run in order; the list owns them. An empty list stands for an
-// absent section.
+// absent section. Running, copying, binding and freeing walk nested IF lists
+// with an explicit stack, so IFs nest to any depth.
 class StatementList {
 public:
     StatementList() = default;
     StatementList(StatementList&&) noexcept = default;
-    StatementList& operator=(StatementList&&) noexcept = default;
+    StatementList& operator=(StatementList&& other) noexcept;
     ~StatementList();
 
     void append(std::unique_ptr<Statement> statement) { statements_.push_back(std::move(statement)); }
-    void run() const {
-        for (const auto& statement : statements_) statement->execute();
-    }
+    void run() const;
     StatementList clone(CloneRegistry& registry) const;
     void bindTargets(std::span<ScaledValue* const> targets) const;
 
@@ -29,6 +28,9 @@ public:
     const Statement& operator[](std::size_t index) const { return *statements_[index]; }
 
 private:
+    // Frees every statement, nested ones included.
+    void release();
+
     std::vector<std::unique_ptr<Statement>> statements_;
 };
 

@@ -1,5 +1,7 @@
 #include "language/StatementParser.h"
 
+#include <vector>
+
 #include "language/ExpressionParser.h"
 #include "language/ParseContext.h"
 #include "language/Segment.h"
@@ -13,26 +15,6 @@ namespace {
 
 using namespace segment_words;
 
-// IF condition THEN statements [ ELSE statements ] ENDIF, after the IF. The
-// statement is kept even when its lists end at a wrong keyword.
-std::unique_ptr<Statement> parseIf(ParseContext& context, int16_t nesting) {
-    if (nesting >= ParseContext::MAX_NESTING) {
-        context.error("Nesting too deep");
-        return nullptr;
-    }
-    int16_t depth = 0;
-    std::unique_ptr<ExprNode> condition = parseExpression(context, depth);
-    if (condition == nullptr) return nullptr;
-    auto statement = std::make_unique<IfStatement>(std::move(condition));
-    int16_t keyword = -1;
-    statement->thenList() = parseStatements(context, keyword, static_cast<int16_t>(nesting + 1));
-    if (context.ok && keyword == KW_ELSE) {
-        statement->elseList() = parseStatements(context, keyword, static_cast<int16_t>(nesting + 1));
-    }
-    if (context.ok && keyword != KW_ENDIF) context.error("Illegal keyword");
-    return statement;
-}
-
 // variable = expression ;  after the variable's name.
 std::unique_ptr<Statement> parseAssignment(ParseContext& context, int16_t variable) {
     int16_t op = -1;
@@ -40,39 +22,89 @@ std::unique_ptr<Statement> parseAssignment(ParseContext& context, int16_t variab
         context.error("Syntax Error");
         return nullptr;
     }
-    int16_t depth = 0;
-    std::unique_ptr<ExprNode> expression = parseExpression(context, depth);
+    std::unique_ptr<ExprNode> expression = parseExpression(context);
     if (expression == nullptr) return nullptr;
     VariableRecord& record = context.segment.variable(variable);
     record.assigned = true;
     return std::make_unique<AssignStatement>(variable, record.value.get(), std::move(expression));
 }
 
+// An IF whose THEN or ELSE list is being read. The statement is kept even
+// when its lists end at a wrong keyword.
+struct OpenIf {
+    IfStatement* statement;
+    bool inElse;
+
+    StatementList& list() const { return inElse ? statement->elseList() : statement->thenList(); }
+};
+
+class StatementsParser {
+public:
+    explicit StatementsParser(ParseContext& context) : context_(context) {}
+
+    StatementList parse(int16_t& nextKeyword) {
+        StatementList outermost;
+        nextKeyword = -1;
+        SourceReader& reader = context_.reader;
+        while (context_.ok) {
+            if (!reader.Get_token()) {
+                if (!open_.empty()) context_.error("Illegal keyword");  // an IF cut off by the end of the file
+                break;
+            }
+            if (reader.tokenLength() == 0) {
+                context_.error("Syntax Error");
+                break;
+            }
+            StatementList& list = open_.empty() ? outermost : open_.back().list();
+            int16_t keyword = -1;
+            if (reader.Get_item(keyword, 0, false) && keyword != KW_IF) {
+                if (open_.empty()) {
+                    nextKeyword = keyword;
+                    break;
+                }
+                endList(keyword);
+            } else if (keyword == KW_IF) {
+                openIf(list);
+            } else if (const int16_t v = context_.segment.findVariable(reader.foldedToken()); v >= 0) {
+                if (std::unique_ptr<Statement> statement = parseAssignment(context_, v)) {
+                    list.append(std::move(statement));
+                }
+            } else {
+                context_.error("Syntax Error");
+            }
+        }
+        return outermost;
+    }
+
+private:
+    // IF condition THEN, after the IF.
+    void openIf(StatementList& list) {
+        std::unique_ptr<ExprNode> condition = parseExpression(context_);
+        if (condition == nullptr) return;
+        auto statement = std::make_unique<IfStatement>(std::move(condition));
+        open_.push_back({statement.get(), false});
+        list.append(std::move(statement));
+    }
+
+    // ELSE starts the ELSE list of the innermost IF, ENDIF closes it.
+    void endList(int16_t keyword) {
+        OpenIf& innermost = open_.back();
+        if (keyword == KW_ELSE && !innermost.inElse) {
+            innermost.inElse = true;
+            return;
+        }
+        if (keyword != KW_ENDIF) context_.error("Illegal keyword");
+        open_.pop_back();
+    }
+
+    ParseContext& context_;
+    std::vector<OpenIf> open_;  // the outermost first
+};
+
 }  // namespace
 
-StatementList parseStatements(ParseContext& context, int16_t& nextKeyword, int16_t nesting) {
-    StatementList list;
-    SourceReader& reader = context.reader;
-    nextKeyword = -1;
-    while (context.ok) {
-        if (!reader.Get_token()) return list;
-        if (reader.tokenLength() == 0) continue;
-        int16_t keyword = -1;
-        if (reader.Get_item(keyword, 0, false) && keyword != KW_IF) {
-            nextKeyword = keyword;
-            return list;
-        }
-        std::unique_ptr<Statement> statement;
-        if (keyword == KW_IF) {
-            statement = parseIf(context, nesting);
-        } else if (const int16_t v = context.segment.findVariable(reader.foldedToken()); v >= 0) {
-            statement = parseAssignment(context, v);
-        } else {
-            context.error("Syntax Error");
-        }
-        if (statement != nullptr) list.append(std::move(statement));
-    }
-    return list;
+StatementList parseStatements(ParseContext& context, int16_t& nextKeyword) {
+    return StatementsParser(context).parse(nextKeyword);
 }
 
 }  // namespace tavrel

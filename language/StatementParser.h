@@ -13,8 +13,9 @@ struct ParseContext;
 //                 | variable = expression ; }
 // up to a keyword other than IF, whose index in the segment keyword list is
 // stored in nextKeyword (-1 at the end of the file). An error is shown, clears
-// the success flag and ends this list and every enclosing one. Empty tokens
-// (as in "x = 1 ; ;") are empty statements. nesting counts enclosing IFs.
-StatementList parseStatements(ParseContext& context, int16_t& nextKeyword, int16_t nesting = 0);
+// the success flag and ends this list and every enclosing one; an empty token
+// (as in "x = 1 ; ;") is a syntax error. IFs nest to any depth: the open ones
+// are kept on an explicit stack.
+StatementList parseStatements(ParseContext& context, int16_t& nextKeyword);
 
 }  // namespace tavrel

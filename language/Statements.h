@@ -37,13 +37,9 @@ public:
     explicit IfStatement(std::unique_ptr<ExprNode> condition) : condition_(std::move(condition)) {}
 
     Kind kind() const override { return IF; }
-    void execute() override {
-        if (condition_->value() != 0.0) {
-            thenList_.run();
-        } else {
-            elseList_.run();
-        }
-    }
+    void execute() override { chosenList().run(); }
+    // Evaluates the condition: the THEN list when it holds, else the ELSE list.
+    const StatementList& chosenList() const { return condition_->value() != 0.0 ? thenList_ : elseList_; }
     std::unique_ptr<Statement> clone(CloneRegistry& registry) const override;
     void bindTargets(std::span<ScaledValue* const> targets) override;
 

@@ -105,7 +105,7 @@ std::string DisplaySegment::valueText(ColumnVariable v) const {
 
 // The symbol the rule tests for an input, or sets for an output.
 std::string DisplaySegment::cellText(int16_t rule, ColumnVariable v) const {
-    const RuleRecord* record = const_cast<DisplaySegment*>(this)->ruleRecordAt(rule);
+    const RuleRecord* record = ruleRecordAt(rule);
     if (record == nullptr) return {};
     auto symbol = [this](int16_t s) { return s >= 0 && s < symbolCount() ? symbolName(s) : std::string(); };
     if (v.kind == 0) {
@@ -119,7 +119,7 @@ std::string DisplaySegment::cellText(int16_t rule, ColumnVariable v) const {
 }
 
 bool DisplaySegment::ruleFired(int16_t rule) const {
-    const RuleRecord* record = const_cast<DisplaySegment*>(this)->ruleRecordAt(rule);
+    const RuleRecord* record = ruleRecordAt(rule);
     if (record == nullptr || !record->enabled || record->outputVariable < 0 || record->indexInRuleBase < 0) return false;
     const RuleBase* base = ruleBase(variable(record->outputVariable).outputIndex);
     if (base == nullptr || record->indexInRuleBase >= base->ruleCount()) return false;
@@ -132,11 +132,23 @@ char DisplaySegment::mark(int16_t rule) const {
     return marks_[static_cast<std::size_t>(rule)];
 }
 
+// The font, titles and colours of the columns as the settings and the
+// colour scheme have them now.
+void DisplaySegment::styleTable() {
+    const ColorScheme& colors = screen_.colors();
+    ColumnPanel& table = *rulesTable_;
+    table.setFont(screen_.settings().textFont, screen_.settings().fontSize);
+    table.addColumn(0, "", colors.displayColors[5]);
+    table.addColumn(1, "", colors.displayColors[5]);
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+        table.addColumn(static_cast<int>(k) + 2, *variableName(columns_[k].kind, columns_[k].index),
+                        colors.variableColors[k % colors.variableColors.size()]);
+}
+
 void DisplaySegment::buildTable(bool withLocals) {
     const ColorScheme& colors = screen_.colors();
     rulesTable_ = std::make_unique<ColumnPanel>(screen_.windows());
     ColumnPanel& table = *rulesTable_;
-    table.setFont(screen_.settings().textFont, screen_.settings().fontSize);
     table.addColumn(-1, "", colors.displayColors[5]);
     table.addColumn(-1, "", colors.displayColors[5]);
     columns_.clear();
@@ -199,6 +211,7 @@ void DisplaySegment::layout(const ScreenArea& area) {
 
     if (!rulesTable_ || tableHasLocals_ != settings.displayLocalVariables) buildTable(settings.displayLocalVariables);
     ColumnPanel& table = *rulesTable_;
+    styleTable();
     table.setMarkTitle(showFiring_);
     // Each column keeps room for most values; a longer one is cut at its edge.
     for (std::size_t k = 0; k < columns_.size(); ++k) {
@@ -284,6 +297,21 @@ void DisplaySegment::markRules(int mode) {
     if (changed && drawn_ && table.shown(0)) table.column(0)->redrawLines();
 }
 
+void DisplaySegment::setShowFiring(bool on) {
+    if (on == showFiring_) return;
+    showFiring_ = on;
+    if (!drawn_ || !rulesTable_ || !rulesTable_->shown(0)) {
+        if (rulesTable_) rulesTable_->setMarkTitle(on);
+        return;
+    }
+    Menu& marks = *rulesTable_->column(0);
+    const float y = marks.firstLineY() + marks.lineHeight();
+    marks.drawStyledText(marks.textX(), y, marks.title(), marks.background(), marks.direction(), marks.font(),
+                         marks.charSize());
+    rulesTable_->setMarkTitle(on);
+    marks.drawText(marks.textX(), y, marks.title());
+}
+
 void DisplaySegment::update(double time) {
     if (!laidOut_ || !rulesTable_) return;
     const DisplayMode mode = shownMode();
@@ -330,7 +358,7 @@ void DisplaySegment::writeReport(std::FILE* file) const {
             std::fprintf(file, "%15s", "  -- no rule --");
     }
     for (int16_t n = 0; n < visibleRuleCount(); ++n) {
-        const RuleRecord* record = const_cast<DisplaySegment*>(this)->ruleRecordAt(n);
+        const RuleRecord* record = ruleRecordAt(n);
         const char marked = marks_.empty() ? (record != nullptr && !record->enabled ? 'X' : ' ') : mark(n);
         std::fprintf(file, "\n%c%3s", marked, formatted("%d", n).c_str());
         for (int16_t i = 0; i < inputCount(); ++i) std::fprintf(file, "%15s", cellText(n, {0, i}).c_str());

@@ -53,8 +53,9 @@ public:
 
     DisplayMode displayMode() const { return displayMode_; }
     void setDisplayMode(DisplayMode mode) { displayMode_ = mode; }
-    // Whether updates mark fired rules (while a run shows them).
-    void setShowFiring(bool on) { showFiring_ = on; }
+    // Whether updates mark fired rules (while a run shows them); the mark
+    // column's title changes at once.
+    void setShowFiring(bool on);
     bool showFiring() const { return showFiring_; }
     // Time already shown in the current plot sweep.
     double plotTimeShown() const { return plots_.timeShown(); }
@@ -91,6 +92,7 @@ private:
     std::string valueText(ColumnVariable variable) const;
     bool ruleFired(int16_t rule) const;
     void buildTable(bool withLocals);
+    void styleTable();
     void drawHeader(const ScreenArea& area, float y1, float y2);
     void layoutPlots(DisplayMode mode, const ScreenArea& area, float top);
     void layoutViews(DisplayMode mode, const ScreenArea& area, float tableTop);

@@ -104,11 +104,14 @@ KeyCode RunControlSystem::runLoop(RunMode mode) {
     loop.mode = mode;
     if (simulationOnly() && (mode == RunMode::RUN || mode == RunMode::MON)) loop.mode = RunMode::SIM;
     const std::string text = prompt(loop.mode);
-    dialogs_.setHelpTopic("Simulation mode");
     stopRequested_ = false;
-    for (int16_t i = 0; i < segmentCount(); ++i) displaySegment(i)->setShowFiring(true);
     if (currentSegment_ >= segmentCount()) currentSegment_ = 0;
-    redrawMonitor_ = redrawMonitor_ || !displaySegment(currentSegment_) || !displaySegment(currentSegment_)->laidOut();
+    // Fired rules are marked while the segments run (the mark column's title says so).
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        DisplaySegment& shown = *displaySegment(i);
+        if (i == currentSegment_ && !shown.laidOut()) redrawMonitor_ = true;
+        shown.setShowFiring(true);
+    }
     updateStatus();
     while (loop.running) {
         refreshMonitor();
@@ -118,6 +121,8 @@ KeyCode RunControlSystem::runLoop(RunMode mode) {
         updateStatus();
     }
     refreshMonitor();
+    for (int16_t i = 0; i < segmentCount(); ++i) displaySegment(i)->setShowFiring(false);
+    if (DisplaySegment* shown = displaySegment(currentSegment_)) shown->markRules(1);
     return lastKey_;
 }
 
@@ -271,13 +276,13 @@ void RunControlSystem::setInputValue(int16_t segmentIndex, int16_t input, float 
     out.set(out.encode(value));
 }
 
-std::string RunControlSystem::statusText() const {
+std::string RunControlSystem::statusText() {
     char text[48];
     if (simulatedTime()) {
         std::snprintf(text, sizeof text, "%s %6.4f", "Inc. Rate", static_cast<double>(timeIncrement()));
     } else {
         TimingReport report;
-        const_cast<RunControlSystem*>(this)->timingReport(report);
+        timingReport(report);
         std::snprintf(text, sizeof text, "%s %6.4f", "Real time", static_cast<double>(report.meanPeriod));
     }
     return text;

@@ -64,7 +64,7 @@ public:
     int16_t chooseVariable(int16_t segment, int kind);
     // The rate (or the real step period) in the status window.
     void updateStatus();
-    std::string statusText() const;
+    std::string statusText();
 
     // The monitor is laid out again before its next refresh.
     void requestRedraw() { redrawMonitor_ = true; }

@@ -140,6 +140,42 @@ TEST_F(AdaptDriverTest, WithoutAnEvaluationSegmentNothingRuns) {
     EXPECT_EQ(messages.lines.back(), "and evaluation result variable");
 }
 
+TEST_F(AdaptDriverTest, ASystemWithoutPresetsIsSampledOnce) {
+    testing::TempDirectory other;
+    const std::string system = other.writeFile("nopresets.sys", R"(SIM_SEGMENT PLANT
+IN Y (0, 10)
+OUT X (0, 10)
+CYCLE_TIME 0.06
+INITIALIZATION
+  X = 5 ;
+END
+END PLANT
+SEGMENT CTL
+IN X (0, 10)
+OUT Y (0, 10)
+SYMBOL LOW OF X (0, 0, 2, 6)
+SYMBOL SMALL OF Y (0, 0, 1, 3)
+IF X IS LOW THEN Y IS SMALL
+CYCLE_TIME 0.06
+END CTL
+EVAL_SEGMENT SCORE
+IN X (0, 10)
+OUT EVAL_RESULT (0, 1)
+INITIALIZATION
+POST_PROCESSING
+  EVAL_RESULT = 0.75 ;
+END
+END SCORE
+)");
+    const std::vector<std::string> files{system};
+    ASSERT_TRUE(driver.loadSegments(files)) << ::testing::PrintToString(messages.lines);
+    driver.findAdaptSegments();
+    run(2);
+    EXPECT_EQ(driver.iteration(), 2);
+    EXPECT_FLOAT_EQ(driver.bestList().best(), 0.75f);
+    EXPECT_EQ(driver.statusLines()[3].rfind("Average=0.75   Result=0.75", 0), 0u) << driver.statusLines()[3];
+}
+
 TEST_F(AdaptDriverTest, AllActionWeightsZeroRefusesToStart) {
     ASSERT_TRUE(loadHeating());
     settings.actionWeights.fill(0);

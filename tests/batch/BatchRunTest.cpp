@@ -127,6 +127,28 @@ TEST_F(BatchRunTest, SourceErrorsArePrecededByTheirPlace) {
                           "    Error Invalid key name\n");
 }
 
+TEST_F(BatchRunTest, EveryFailureAndWarningNamesItsPlace) {
+    struct Case {
+        const char* text;
+        int status;
+        const char* message;  // after the file name
+    };
+    const Case cases[] = {
+        {"SEGMENT Odd\nLOCAL Y (0, 10)\nINITIALIZATION\nY = Y+1 ;\nEND\nEND Odd\n", BatchRun::SUCCESS,
+         ":4:5: warning: Not a name or a number, read as 0\nY = Y+1 ;\n    ^\n"
+         "    Warning Not a name or a number, read as 0\n"},
+        {"SEGMENT\n", BatchRun::FAILED,
+         ":1:1: error: Syntax Error: segment name expected\nSEGMENT\n^\n"
+         "    Error Syntax Error: segment name expected\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string file = directory.writeFile("odd.sys", c.text);
+        EXPECT_EQ(run({"--check", file}), c.status);
+        EXPECT_NE(errors.find(file + c.message), std::string::npos) << errors;
+    }
+}
+
 TEST_F(BatchRunTest, SettingsFileGivesTheIncrementUnlessTheOptionDoes) {
     const std::string config = directory.writeFile("my.cfg", "SIM_SCHEDULE_RATE = 0.25;\n");
     ASSERT_EQ(run({"-n", "2", "-c", config, system}), BatchRun::SUCCESS) << errors;

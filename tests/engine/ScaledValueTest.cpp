@@ -39,26 +39,30 @@ TEST(ScaledValueTest, DecodesCodesAsUnsigned) {
     EXPECT_FLOAT_EQ(ScaledValue(5.0f, 5.0f).decode(1234), 5.0f);
 }
 
-TEST(ScaledValueTest, StartsAtTheCodeOfZero) {
+// A new value starts at 0.0 held within its range (the nearer end when the
+// range lacks 0); zero() stays the wrapped code of 0.0 that gain scales from.
+TEST(ScaledValueTest, StartsAtZeroHeldWithinTheRange) {
     struct Case {
         float minimum;
         float maximum;
         uint16_t zero;
         int32_t origin;
+        uint16_t start;
     };
     static constexpr Case CASES[] = {
-        {0.0f, 100.0f, 0, 0},
-        {-10.0f, 10.0f, 16384, 16384},
-        {10.0f, 20.0f, 32768, -32768},  // -32768 read as unsigned: starts at the maximum
-        {10.0f, 11.0f, 0, -327680},
-        {-30.0f, -10.0f, 49152, 49152},
+        {0.0f, 100.0f, 0, 0, 0},
+        {-10.0f, 10.0f, 16384, 16384, 16384},
+        {10.0f, 20.0f, 32768, -32768, 0},
+        {10.0f, 11.0f, 0, -327680, 0},
+        {3.0f, 10.0f, 51493, -14043, 0},
+        {-30.0f, -10.0f, 49152, 49152, 32768},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum);
         const ScaledValue value(c.minimum, c.maximum);
         EXPECT_EQ(value.zero(), c.zero);
-        EXPECT_EQ(value.current(), c.zero);
-        EXPECT_EQ(value.previous(), c.zero);
+        EXPECT_EQ(value.current(), c.start);
+        EXPECT_EQ(value.previous(), c.start);
         EXPECT_EQ(value.origin(), c.origin);
         EXPECT_TRUE(value.changed());
     }
@@ -103,7 +107,8 @@ TEST(ScaledValueTest, ClampedArithmetic) {
     };
     static constexpr Case CASES[] = {
         {30000, 5000, 32768, 25000},
-        {65000, 1000, 464, 64000},  // the 16-bit sum wraps before the clamp
+        {65000, 1000, 32768, 64000},  // never wraps past the maximum
+        {19988, 49152, 32768, 0},
         {100, 100, 200, 0},
         {100, 200, 300, 0},
         {32767, 1, 32768, 32766},

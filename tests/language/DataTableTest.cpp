@@ -90,7 +90,9 @@ TEST(DataTableTest, TablesBeyondTheLimitsAreRefused) {
 
     std::string columns = "DATA_TABLE (X";
     for (int i = 0; i < 20; ++i) columns += ", X";
-    s = loadSegment(std::string(HEAD) + columns + ", Y) 1 ;\nEND T\n");
+    std::string row;
+    for (int i = 0; i < 22; ++i) row += " 1";
+    s = loadSegment(std::string(HEAD) + columns + ", Y)" + row + " ;\nEND T\n");
     EXPECT_FALSE(s.loaded);
     EXPECT_EQ(s.lines(), std::vector<std::string>{"Exceeded maximum number of columns 20"});
 }

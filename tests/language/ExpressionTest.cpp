@@ -53,13 +53,42 @@ TEST_F(ExpressionTest, EvaluatesWithTheLanguagesTwoPrecedenceLevels) {
         // ((A > 40) AND B) < 10, not (A > 40) AND (B < 10)
         {"A > 40 AND B < 10 ;", 1},    {"( A > 40 ) AND ( B < 10 ) ;", 0},
         {"a + b ;", 75},               {"A B ;", 50},  // a second operand is dropped
-        {"NOSUCH + 1 ;", 1},           // an unknown word is the constant 0
         {"0 AND ( 1 / 0 ) ;", 0},      {"1 OR ( 1 / 0 ) ;", 1},
         {"0 / 0 ;", 0},                {"1.5e1 / 3 ;", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(evaluate(c.text), c.expected);
+    }
+}
+
+// Stored files may rely on a stray word reading as 0.0, so it still loads,
+// but with a warning under the word.
+TEST_F(ExpressionTest, AWordThatIsNeitherNameNorNumberReadsAsZeroWithAWarning) {
+    struct Case {
+        const char* text;
+        double expected;
+        int caret;  // -1: no warning
+    };
+    const Case cases[] = {
+        {"NOSUCH + 1 ;", 1, 0}, {"A+1 ;", 0, 0},     {"2 * 0x10 ;", 0, 4},
+        {"1.5e1 - .5 ;", 14.5, -1}, {"-2. + A ;", 48, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpressionFixture local;
+        local.segment().addVariable("A", VariableKind::IN, 0.0f, 100.0f);
+        local.segment().variable(0).value->assign(50.0f);
+        std::unique_ptr<ExprNode> tree = local.parse(std::string(c.text) + "\n");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(local.ok());
+        EXPECT_DOUBLE_EQ(tree->value(), c.expected);
+        std::vector<std::string> expected;
+        if (c.caret >= 0) {
+            expected = {c.text, std::string(static_cast<std::size_t>(c.caret), ' ') + "^",
+                        "    Warning Not a name or a number, read as 0"};
+        }
+        EXPECT_EQ(local.lines(), expected);
     }
 }
 
@@ -151,20 +180,58 @@ TEST_F(ExpressionTest, EndOfFileInsideAnExpressionIsAnError) {
     EXPECT_EQ(fixture.lines()[2], "    Error Syntax Error");
 }
 
-TEST_F(ExpressionTest, BoundsTheNestingOfParentheses) {
-    std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "( ";
-    deep += "1 ;\n";
-    EXPECT_EQ(fixture.parse(deep), nullptr);
-    ASSERT_FALSE(fixture.lines().empty());
-    EXPECT_EQ(fixture.lines()[2], "    Error Nesting too deep");
+// Trees far deeper than any call stack holds: parsing, evaluation, printing,
+// copying and freeing all keep their place on the heap.
+TEST_F(ExpressionTest, HandlesTreesOfAnyDepth) {
+    constexpr int LEVELS = 100000;
+    // Each tree as written and as printed.
+    std::string chain = "0 ";
+    std::string parens, parensClosed, negations, negationsPrinted, closing, shortCircuit = "0 ",
+                                                                           shortCircuitPrinted = "0 ";
+    for (int i = 1; i < LEVELS; ++i) chain += "+ 1 ";
+    for (int i = 0; i < LEVELS; ++i) {
+        parens += "( ";
+        closing += ") ";
+        negations += "- ( ";
+        negationsPrinted += "-( ";
+        shortCircuit += "AND ( 1 / 0 )\n";  // a word is never cut by the end of a 253-character read
+        shortCircuitPrinted += "&& ( 1 / 0 ) ";
+    }
+    parensClosed = parens + "7 " + closing;
+    negations += "1 " + closing;
+    negationsPrinted += "1 " + closing;
+    struct Case {
+        const std::string* text;
+        double expected;
+        const std::string* printed;
+    };
+    const Case cases[] = {
+        {&chain, LEVELS - 1.0, &chain},
+        {&parensClosed, 7.0, &parensClosed},
+        {&negations, 1.0, &negationsPrinted},
+        {&shortCircuit, 0.0, &shortCircuitPrinted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text->substr(0, 20));
+        ExpressionFixture local;
+        std::unique_ptr<ExprNode> tree = local.parse(*c.text + ";\n");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->value(), c.expected);
+        const std::string printed = tree->printed();
+        EXPECT_TRUE(printed == *c.printed) << printed.substr(0, 40) << " ... " << printed.size() << " characters";
+        CloneRegistry registry;
+        std::unique_ptr<ExprNode> copy = tree->clone(registry);
+        tree.reset();
+        EXPECT_EQ(copy->value(), c.expected);
+    }
+}
 
-    ExpressionFixture local;
-    std::string nested = "7 ";
-    for (int i = 0; i < ParseContext::MAX_NESTING; ++i) nested = "( " + nested + ") ";
-    std::unique_ptr<ExprNode> tree = local.parse(nested + ";\n");
-    ASSERT_NE(tree, nullptr);
-    EXPECT_DOUBLE_EQ(tree->value(), 7.0);
+TEST_F(ExpressionTest, ReportsParenthesesLeftOpenAtAnyDepth) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "( ";
+    EXPECT_EQ(fixture.parse(deep + "1 ;\n"), nullptr);
+    ASSERT_EQ(fixture.lines().size(), 3u);
+    EXPECT_EQ(fixture.lines()[2], "    Error Found unmatched left parenthesis");
 }
 
 }  // namespace

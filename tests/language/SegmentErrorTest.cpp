@@ -67,6 +67,23 @@ TEST(SegmentErrorTest, EachErrorShowsItsLineCaretAndMessage) {
          "Value too large for a symbol name", false},
         {"DATA_TABLE (A, B) 1 -1000000 ;\n", "DATA_TABLE (A, B) 1 -1000000 ;", 20,
          "Value too large for a symbol name", false},
+        // A ")" that ends a list too early, on its own line.
+        {"SYMBOL Y (1,2,3)\n", "SYMBOL Y (1,2,3)", 14, "Too few values", false},
+        {"IN C(5)\n", "IN C(5)", 5, "Too few values", false},
+        {"SYMBOL Y (0,0,1,1,1.5)\n", "SYMBOL Y (0,0,1,1,1.5)", 18, "Truth must lie between 0 and 1", false},
+        {"SYMBOL Y (0,0,1,1,-0.5)\n", "SYMBOL Y (0,0,1,1,-0.5)", 18, "Truth must lie between 0 and 1", false},
+        {"SYMBOL Y (0,0,1,Z)\n", "SYMBOL Y (0,0,1,Z)", 16, "Syntax Error: number expected", false},
+        // After an error inside ENABLE the rest of it up to ";" is skipped.
+        {"ENABLE = A ) > 5 ;\n", "ENABLE = A ) > 5 ;", 11, "Unmatched right parenthesis", false},
+        {"POST_PROCESSING\nB = 1 ;\nEND\n", "POST_PROCESSING", 0, "A section block starts with INITIALIZATION",
+         false},
+        // An empty token ends a statement list, or stands after an operand.
+        {"INITIALIZATION\nB = 3 ; ;\nEND\n", "B = 3 ; ;", 8, "Syntax Error", false},
+        {"INITIALIZATION\nB = 3 ,, ;\nEND\n", "B = 3 ,, ;", 7, "Syntax Error", false},
+        {"PRESET\nIF A THEN B = 3 ; ; ENDIF\nEND\n", "IF A THEN B = 3 ; ; ENDIF", 18, "Syntax Error", false},
+        // A row cut short by ";" is found at the word after it.
+        {"DATA_TABLE (A, B) 0 0 5 10 10 ;\n", "END S", 0, "Incomplete row", false},
+        {"DATA_TABLE (A, B) 0 X ;\n", "DATA_TABLE (A, B) 0 X ;", 20, "Syntax Error: number expected", false},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -83,6 +100,32 @@ TEST(SegmentErrorTest, AWrongNameAfterEndIsShownButTheSegmentLoads) {
     EXPECT_TRUE(loaded.loaded);
     const std::vector<std::string> expected = {"END Other", "    ^", "    Error segment name: S expected"};
     EXPECT_EQ(loaded.lines(), expected);
+}
+
+// Each of these once left the user without a message, or with a wrong one.
+TEST(SegmentErrorTest, FailuresAtTheEdgesAreNamedOnce) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {"", "", "    Error Syntax Error: segment name expected"}},
+        {"ABCDEFGHIJKLMNO\nIN A(0,1)\nEND ABCDEFGHIJKLMNO\n",
+         {"ABCDEFGHIJKLMNO", "^", "    Error Name too long"}},
+        {std::string(HEAD) + "INITIALIZATION\nB = 1 ;\n", {"B = 1 ;", "    ^", "    Error Syntax Error: END expected"}},
+        {std::string(HEAD) + "ENABLE = A > 1", {"ENABLE = A > 1", "             ^", "    Error Syntax Error"}},
+        {std::string(HEAD) + "SYMBOL Y AND A (0,0,1,1)\nEND S\n",
+         {"SYMBOL Y AND A (0,0,1,1)", "         ^", "    Error Invalid Key", "SYMBOL Y AND A (0,0,1,1)",
+          "             ^", "    Error Syntax Error: number expected"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto loaded = loadSegment(c.text);
+        EXPECT_FALSE(loaded.loaded);
+        EXPECT_EQ(loaded.lines(), c.lines);
+    }
+    const auto refused = loadSegment(std::string(HEAD) + "SYMBOL Y AND A (0,0,1,1)\nEND S\n");
+    EXPECT_EQ(refused->findSymbol("Y "), -1);  // points that could not be read are not stored
 }
 
 TEST(SegmentErrorTest, DataTableWithoutParenthesisEndsTheBlock) {

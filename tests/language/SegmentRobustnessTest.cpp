@@ -24,19 +24,19 @@ TEST(SegmentRobustnessTest, MalformedBlocksAreReportedNeverCrash) {
     std::string binary = "S\nIN A(0,1)\n";
     for (int c = 255; c >= 0; --c) binary += static_cast<char>(c);
     std::string deepIf = "S\nLOCAL A(0,1)\nINITIALIZATION\n";
-    for (int i = 0; i < 2000; ++i) deepIf += "IF A THEN ";
+    for (int i = 0; i < 100000; ++i) deepIf += "IF A THEN\n";
     std::string manyVariables = "S\n";
     for (int i = 0; i < 200; ++i) manyVariables += "IN V" + std::to_string(i) + "(0,1)\n";
     std::string deepParens = "S\nLOCAL A(0,1)\nENABLE = ";
-    for (int i = 0; i < 3000; ++i) deepParens += "( ";
+    for (int i = 0; i < 100000; ++i) deepParens += "( ";
     struct Case {
         std::string text;
         const char* wantedLine;  // a line that must be among the posted ones, or null
     };
     const Case cases[] = {
         {"S\nIN A(0,1)\nINITIALIZATION\nA = ( 1 +", "    Error Found unmatched left parenthesis"},
-        {"S\nIN A(0,1)\nPRESET\nA = 1 ;\n", "    Error Syntax Error"},
-        {"S\nIN A(0,1)\nSYMBOL X (0,0", "    Error Syntax Error"},
+        {"S\nIN A(0,1)\nPRESET\nA = 1 ;\n", "    Error Syntax Error: END expected"},
+        {"S\nIN A(0,1)\nSYMBOL X (0,0", "    Error Syntax Error: , expected"},
         {"S\nIN A(0,1)\nIF A IS", "    Error Syntax Error"},
         {"S\nIN A(0,1)\nIF", "    Error Syntax Error"},
         {"S\nIN A(0,1)\nDATA_TABLE (A", "    Error Syntax Error: ) expected"},
@@ -45,8 +45,8 @@ TEST(SegmentRobustnessTest, MalformedBlocksAreReportedNeverCrash) {
         {"S\n" + longLine + "\nEND S\n", "    Error Invalid key name"},
         {"S\nIN " + longLine + "(0,1)\nEND S\n", nullptr},
         {binary, "    Error Invalid key name"},
-        {deepIf, "    Error Nesting too deep"},
-        {deepParens, "    Error Nesting too deep"},
+        {deepIf, "    Error Illegal keyword"},
+        {deepParens, "    Error Found unmatched left parenthesis"},
         {manyVariables, "Exceeded maximum number of variables 20"},
         {"S\nIN MY VAR(0,1)\nOUT Y(0,1)\nIF MY VAR IS X THEN Y IS X\nEND S\n", "    Error Undefined name"},
         {"S\nIN A(0,1)\n", nullptr},  // END missing: the block ends with the file
@@ -58,10 +58,32 @@ TEST(SegmentRobustnessTest, MalformedBlocksAreReportedNeverCrash) {
         const auto loaded = loadSegment(c.text);
         if (c.wantedLine != nullptr) {
             EXPECT_FALSE(loaded.loaded);
-            EXPECT_TRUE(anyLineIs(loaded.lines(), c.wantedLine));
+            EXPECT_TRUE(anyLineIs(loaded.lines(), c.wantedLine))
+                << (loaded.lines().empty() ? std::string("no lines") : loaded.lines().back());
         }
         EXPECT_LE(loaded->variableCount(), MAX_VARIABLES);
     }
+}
+
+// Nesting far deeper than any call stack holds: parsing, running, copying
+// and freeing keep their place on the heap.
+TEST(SegmentRobustnessTest, IfsNestToAnyDepth) {
+    constexpr int LEVELS = 100000;
+    std::string text = "S\nLOCAL A(0,1)\nLOCAL B(0,1)\nINITIALIZATION\n";
+    for (int i = 0; i < LEVELS; ++i) text += "IF A < 1 THEN\n";
+    text += "A = 1 ;\n";  // reached only when every condition held
+    for (int i = 0; i < LEVELS; ++i) text += "ELSE B = 1 ; ENDIF\n";
+    text += "END\nEND S\n";
+    auto loaded = loadSegment(text);
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_TRUE(loaded.lines().empty());
+    Segment copy(*loaded, nullptr);
+    loaded.segment.reset();
+    copy.runInitialization();
+    EXPECT_EQ(testing::valueOf(copy, "A"), 1.0f);
+    EXPECT_EQ(testing::valueOf(copy, "B"), 0.0f);
+    copy.runInitialization();  // now the outermost ELSE runs
+    EXPECT_EQ(testing::valueOf(copy, "B"), 1.0f);
 }
 
 TEST(SegmentRobustnessTest, ABlockWithoutEndLoadsUpToTheEndOfTheFile) {

@@ -55,8 +55,7 @@ public:
         reader.Configure(false, segment_words::PROCEDURAL_DELIMITERS, '!', false);
         SourceErrorReporter errors(&sink_, nullptr);
         ParseContext context(reader, segment_, errors);
-        int16_t depth = 0;
-        std::unique_ptr<ExprNode> tree = parseExpression(context, depth);
+        std::unique_ptr<ExprNode> tree = parseExpression(context);
         ok_ = context.ok;
         return tree;
     }

@@ -59,7 +59,20 @@ TEST_F(DisplaySegmentTest, PlotsFollowTheLocalVariableSetting) {
     EXPECT_EQ(controller().rulesTable()->count(), 2 + 8);
 }
 
-TEST_F(DisplaySegmentTest, TextOnlyModeHasNoPlotsAndPlotOnlyModeNoVariableColumns) {
+TEST_F(DisplaySegmentTest, ANewLayoutTakesTheFontAndColoursOfNow) {
+    controller().layout(MONITOR);
+    graphics.applyColorScheme(true);
+    settings.textFont = SMALL_FONT;
+    settings.fontSize = 4;
+    controller().layout(MONITOR);
+    const Menu& firstVariable = *controller().rulesTable()->column(2);
+    EXPECT_EQ(firstVariable.textColor(), graphics.colorScheme().variableColors[0]);
+    EXPECT_EQ(firstVariable.font(), SMALL_FONT);
+    EXPECT_EQ(firstVariable.charSize(), 4);
+    EXPECT_EQ(firstVariable.title(), "TEMP ");
+}
+
+TEST_F(DisplaySegmentTest, PlotOnlyModeDrawsNoVariableColumns) {
     controller().setDisplayMode(DisplayMode::DISPLAY_PLOT_ONLY);
     settings.windowSplit = 7;
     controller().layout(MONITOR);

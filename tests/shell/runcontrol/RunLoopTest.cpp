@@ -2,6 +2,7 @@
 
 #include "RunControlFixture.h"
 #include "core/KeyCodes.h"
+#include "ui/ColumnPanel.h"
 
 namespace tavrel::testing {
 namespace {
@@ -92,6 +93,20 @@ TEST_F(RunLoopTest, CheckModeStepsOnlyTheCurrentSegment) {
     EXPECT_DOUBLE_EQ(system.runRecord(1).lastRun, system.time());
     EXPECT_EQ(system.runRecord(0).lastRun, 0.0);
     EXPECT_EQ(system.runRecord(2).lastRun, 0.0);
+}
+
+TEST_F(RunLoopTest, FiredRulesAreMarkedOnlyWhileRunning) {
+    system.setCurrentSegment(1);
+    DisplaySegment& controller = segment(1);
+    controller.setRuleEnabled(8, false);
+    typed.add({'5', 27});
+    system.runLoop(RunMode::SIM);
+    int fired = 0;
+    for (int16_t n = 0; n < 9; ++n) fired += controller.mark(n) == '*';
+    EXPECT_EQ(fired, 0);                  // the run is over
+    EXPECT_EQ(controller.mark(8), 'X');   // disabled stays marked
+    EXPECT_EQ(controller.rulesTable()->column(0)->title(), "X");
+    EXPECT_FALSE(controller.showFiring());
 }
 
 TEST_F(RunLoopTest, AltQRequestsQuit) {
