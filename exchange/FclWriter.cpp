@@ -56,7 +56,7 @@ bool FclWriter::usable(const RuleRecord& record, int n) {
         omissions_.push_back("rule " + number + ": not compiled (its rule base was full)");
         return false;
     }
-    if (record.adjustment != 0.0f) {
+    if (record.relative) {
         omissions_.push_back("rule " + number + ": relative THEN (" +
                              withoutBlank(segment_.symbolName(record.outputSymbol)) + ")");
         return false;

@@ -219,5 +219,27 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
     }
 }
 
+// A relative THEN moves the output by its change, a change of 0 included;
+// FCL cannot say that, so such a rule is left out and listed.
+TEST(FclExportTest, RelativeRulesAreLeftOutEvenWithAChangeOfZero) {
+    testing::TempDirectory directory;
+    LoadedSystem system;
+    ASSERT_TRUE(system.load(directory.writeFile("hold.seg", R"(SEGMENT HOLD
+IN  A (0, 10)
+OUT Y (0, 100)
+SYMBOL LOW OF A (0, 0, 4, 6)
+SYMBOL HIGH OF A (4, 6, 10, 10)
+SYMBOL MID OF Y (40, 50, 50, 60)
+IF A IS LOW THEN Y + 0 ;
+IF A IS HIGH THEN Y IS MID ;
+END HOLD
+)")));
+    FclWriter writer(*system.segment("HOLD"));
+    std::string text;
+    ASSERT_TRUE(writer.write(text)) << writer.error();
+    ASSERT_EQ(writer.omissions().size(), 1u);
+    EXPECT_NE(writer.omissions()[0].find("rule 1: relative THEN"), std::string::npos) << writer.omissions()[0];
+}
+
 }  // namespace
 }  // namespace tavrel
