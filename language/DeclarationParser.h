@@ -1,0 +1,34 @@
+#pragma once
+
+#include "language/SegmentRecords.h"
+
+namespace tavrel {
+
+struct ParseContext;
+class Segment;
+class SegmentScanner;
+class SourceReader;
+
+// Reads the declarations of a segment block after their keyword: variables
+// and their ranges, and symbols (the fuzzy sets). A declaration that is
+// refused is still read to its end.
+class DeclarationParser {
+public:
+    explicit DeclarationParser(SegmentScanner& scanner);
+
+    // IN | OUT | INOUT | LOCAL  name ( minimum , maximum )
+    void declareVariable(VariableKind kind);
+
+    // SYMBOL name [ OF variable ] ( below , low , high , above [ , truth [ , center ] ] )
+    void declareSymbol();
+
+private:
+    bool readOwner(SymbolDef& def);
+
+    SegmentScanner& scanner_;
+    ParseContext& context_;
+    SourceReader& reader_;
+    Segment& segment_;
+};
+
+}  // namespace tavrel
