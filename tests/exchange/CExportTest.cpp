@@ -257,7 +257,7 @@ TEST(CExportDepthTest, DeepExpressionsAndIfsAreWritten) {
         {"nested parentheses", "Y = " + repeated("( ", DEPTH) + "7" + repeated(" )", DEPTH) + " ;", "], 0x1.cp+2, ", 1},
         {"a long chain", "Y = 1" + repeated(" + 1", DEPTH) + " ;", " + 0x1p+0)", DEPTH},
         {"operands nested to the right", "Y = " + repeated("1 - ( ", DEPTH) + "1" + repeated(" )", DEPTH) + " ;", "(0x1p+0 - ", DEPTH},
-        {"nested IFs", repeated("IF Y < 1 THEN\n", DEPTH) + "Y = 2 ;\n" + repeated("ELSE Y = 3 ; ENDIF\n", DEPTH),
+        {"nested IFs", repeated("IF 1 THEN\n", DEPTH) + "Y = 2 ;\n" + repeated("ELSE Y = 3 ; ENDIF\n", DEPTH),
          "} else {", DEPTH},
     };
     for (const Case& c : cases) {
