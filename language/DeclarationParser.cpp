@@ -22,11 +22,7 @@ std::string upperCase(std::string text) {
 
 }  // namespace
 
-DeclarationParser::DeclarationParser(SegmentScanner& scanner)
-    : scanner_(scanner),
-      context_(scanner.context()),
-      reader_(scanner.reader()),
-      segment_(scanner.context().segment) {}
+DeclarationParser::DeclarationParser(SegmentScanner& scanner) : SegmentItemParser(scanner) {}
 
 void DeclarationParser::declareVariable(VariableKind kind) {
     bool keep = true;

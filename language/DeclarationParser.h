@@ -1,18 +1,14 @@
 #pragma once
 
 #include "language/SegmentRecords.h"
+#include "language/SegmentScanner.h"
 
 namespace tavrel {
-
-struct ParseContext;
-class Segment;
-class SegmentScanner;
-class SourceReader;
 
 // Reads the declarations of a segment block after their keyword: variables
 // and their ranges, and symbols (the fuzzy sets). A declaration that is
 // refused is still read to its end.
-class DeclarationParser {
+class DeclarationParser : private SegmentItemParser {
 public:
     explicit DeclarationParser(SegmentScanner& scanner);
 
@@ -24,11 +20,6 @@ public:
 
 private:
     bool readOwner(SymbolDef& def);
-
-    SegmentScanner& scanner_;
-    ParseContext& context_;
-    SourceReader& reader_;
-    Segment& segment_;
 };
 
 }  // namespace tavrel

@@ -13,11 +13,7 @@ namespace tavrel {
 
 using namespace segment_words;
 
-RuleParser::RuleParser(SegmentScanner& scanner)
-    : scanner_(scanner),
-      context_(scanner.context()),
-      reader_(scanner.reader()),
-      segment_(scanner.context().segment) {}
+RuleParser::RuleParser(SegmentScanner& scanner) : SegmentItemParser(scanner) {}
 
 void RuleParser::parseRule() {
     RuleRecord& rule = *segment_.appendRuleRecord();

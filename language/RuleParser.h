@@ -4,13 +4,9 @@
 #include <cstdint>
 
 #include "language/SegmentRecords.h"
+#include "language/SegmentScanner.h"
 
 namespace tavrel {
-
-struct ParseContext;
-class Segment;
-class SegmentScanner;
-class SourceReader;
 
 // Reads the rules of a segment block after their IF:
 //   rule := IF term { AND | OR | OF term } THEN consequent
@@ -18,7 +14,7 @@ class SourceReader;
 //   consequent := variable IS symbol | variable + number | variable - number
 // Comparisons and relative consequents become anonymous symbols. A rule
 // that breaks off is skipped up to the next keyword.
-class RuleParser {
+class RuleParser : private SegmentItemParser {
 public:
     explicit RuleParser(SegmentScanner& scanner);
 
@@ -32,10 +28,6 @@ private:
     int16_t newNamedAnonymous(char op);
     bool readConsequent(RuleRecord& rule);
 
-    SegmentScanner& scanner_;
-    ParseContext& context_;
-    SourceReader& reader_;
-    Segment& segment_;
     std::array<int, MAX_VARIABLES> rulesPerOutput_{};  // by output variable
 };
 

@@ -56,11 +56,7 @@ std::optional<Section> sectionOf(int16_t keyword) {
 
 }  // namespace
 
-SectionParser::SectionParser(SegmentScanner& scanner)
-    : scanner_(scanner),
-      context_(scanner.context()),
-      reader_(scanner.reader()),
-      segment_(scanner.context().segment) {}
+SectionParser::SectionParser(SegmentScanner& scanner) : SegmentItemParser(scanner) {}
 
 // Runs a procedural block with its own success flag, then folds it into
 // the segment's and restores the top-level delimiters.

@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
-namespace tavrel {
+#include "language/SegmentScanner.h"
 
-struct ParseContext;
-class Segment;
-class SegmentScanner;
-class SourceReader;
+namespace tavrel {
 
 // Reads the procedural blocks of a segment block after their keyword:
 //   sections := INITIALIZATION statements
@@ -17,7 +14,7 @@ class SourceReader;
 // Each block has its own success flag, folded into the segment's. After an
 // error inside sections or a preset the rest of the block is skipped, up to
 // its END or a word that can only start a top-level item (left pending).
-class SectionParser {
+class SectionParser : private SegmentItemParser {
 public:
     explicit SectionParser(SegmentScanner& scanner);
 
@@ -31,11 +28,6 @@ private:
     void proceduralBlock(Body body, bool resyncOnError);
     void resync();
     void blockEndError(int16_t keyword);
-
-    SegmentScanner& scanner_;
-    ParseContext& context_;
-    SourceReader& reader_;
-    Segment& segment_;
 };
 
 }  // namespace tavrel

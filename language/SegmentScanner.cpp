@@ -75,6 +75,12 @@ bool SegmentScanner::isFreshKeyword(int16_t& keyword) {
     return !reader_.At_end() && reader_.tokenLength() > 0 && reader_.Get_item(keyword, 0, false);
 }
 
+SegmentItemParser::SegmentItemParser(SegmentScanner& scanner)
+    : scanner_(scanner),
+      context_(scanner.context()),
+      reader_(scanner.reader()),
+      segment_(scanner.context().segment) {}
+
 int16_t SegmentScanner::takePendingKeyword() {
     const int16_t keyword = pendingKeyword_;
     pendingKeyword_ = -1;

@@ -7,6 +7,7 @@
 namespace tavrel {
 
 struct ParseContext;
+class Segment;
 class SourceReader;
 
 // Token reading shared by the parsers of a segment block's items, with the
@@ -53,6 +54,17 @@ private:
     ParseContext& context_;
     SourceReader& reader_;
     int16_t pendingKeyword_ = -1;
+};
+
+// What each parser of a block's items works on.
+class SegmentItemParser {
+protected:
+    explicit SegmentItemParser(SegmentScanner& scanner);
+
+    SegmentScanner& scanner_;
+    ParseContext& context_;
+    SourceReader& reader_;
+    Segment& segment_;
 };
 
 }  // namespace tavrel
