@@ -169,6 +169,10 @@ struct CCase {
     float gain;  // given to the first output with rules
 };
 
+// How a case is shown; printed as bytes it would show its padding, which
+// holds no value.
+void PrintTo(const CCase& c, std::ostream* out) { *out << c.source.segment << " with gain " << c.gain; }
+
 class CExportTest : public ::testing::TestWithParam<CCase> {};
 
 TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
