@@ -12,6 +12,7 @@
 
 #include "tests/support/CapturedFile.h"
 #include "tests/support/FailingFileOperations.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tavrel {
@@ -272,6 +273,29 @@ TEST(OutputFileTest, WritingWithoutOpeningFails) {
     EXPECT_FALSE(file.write("x"));
     EXPECT_FALSE(file.finish());
     EXPECT_FALSE(file.good());
+}
+
+// On a file system that really fills up: a file too large to fit leaves the
+// old one whole, an append that does not fit is cut off, and no temporary
+// file stays behind.
+TEST(OutputFileTest, AFileSystemThatFillsUpTearsNothingAndKeepsNothingOfOurs) {
+    testing::SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    const std::string trace = (disk.path() / "trace.csv").string();
+    const std::string log = (disk.path() / "adapt.log").string();
+    OutputFile file;
+    ASSERT_TRUE(writeWhole(file, trace, OutputFile::Mode::REPLACE, "old trace\n")) << file.error();
+    ASSERT_TRUE(writeWhole(file, log, OutputFile::Mode::APPEND, "entry 1\n")) << file.error();
+
+    EXPECT_FALSE(writeWhole(file, trace, OutputFile::Mode::REPLACE, std::string(200 * 1024, 'x')));
+    EXPECT_EQ(file.error(), trace + ": write error: " + std::strerror(ENOSPC));
+    EXPECT_EQ(contentsOf(trace), "old trace\n");
+
+    disk.fill();
+    EXPECT_FALSE(writeWhole(file, log, OutputFile::Mode::APPEND, std::string(3 * 4096, 'y')));
+    EXPECT_NE(file.error().find(std::strerror(ENOSPC)), std::string::npos) << file.error();
+    EXPECT_EQ(contentsOf(log), "entry 1\n");
+    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"adapt.log", "filler", "trace.csv"}));
 }
 
 }  // namespace
