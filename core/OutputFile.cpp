@@ -208,6 +208,7 @@ void OutputFile::cutBackAppend() {
 
 bool OutputFile::keepReplaced(std::string& kept) {
     kept.clear();
+    replacedUnkept_ = false;
     if (!inState(State::STAGED, "not written whole")) return false;
     struct stat status {};
     if (temporary_.empty() || operations_.stat(target_.c_str(), status) != 0) return true;  // nothing to replace
@@ -219,10 +220,20 @@ bool OutputFile::keepReplaced(std::string& kept) {
         }
         if (errno != EEXIST) break;
     }
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK) {
+        // A file system without hard links: the files are still committed,
+        // but this one cannot be put back.
+        replacedUnkept_ = true;
+        return true;
+    }
     return fail("cannot keep the old file until the new ones are all in place");
 }
 
 bool OutputFile::putBack(const std::string& kept) {
+    if (replacedUnkept_) {
+        errno = 0;
+        return fail("the old file could not be kept, so it cannot be put back");
+    }
     // Without a kept file the target is the new file this object made.
     const int result = kept.empty() ? operations_.unlink(target_.c_str()) : operations_.rename(kept.c_str(), target_.c_str());
     return result == 0 || fail(kept.empty() ? "cannot remove the new file" : "cannot put the old file back");

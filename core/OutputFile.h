@@ -98,6 +98,7 @@ private:
     int descriptor_ = -1;
     bool ownsDescriptor_ = false;
     off_t appendStart_ = -1;  // an appended regular file's length before the append
+    bool replacedUnkept_ = false;  // commitTogether replaces a file it could not keep
     std::FILE* stream_ = nullptr;
     std::string buffer_;
     std::string error_;

@@ -234,6 +234,44 @@ TEST(OutputFileTest, FilesCommittedTogetherChangeTogetherOrNotAtAll) {
     }
 }
 
+// A file system without hard links: the pair is still written; when the
+// second rename then fails, the first file cannot be put back, and that is
+// said plainly.
+TEST(OutputFileTest, WithoutHardLinksAFileThatCannotBePutBackIsNamed) {
+    struct NoLinks final : FileOperations {
+        FailingFileOperations renames{Call::RENAME, EIO, 2};
+        int link(const char*, const char*) override {
+            errno = EPERM;
+            return -1;
+        }
+        int rename(const char* from, const char* to) override { return renames.rename(from, to); }
+    };
+    for (bool secondRenameFails : {false, true}) {
+        testing::TempDirectory directory;
+        directory.writeFile("pair.h", "old h");
+        directory.writeFile("pair.c", "old c");
+        NoLinks operations;
+        if (!secondRenameFails) operations.renames = FailingFileOperations();
+        OutputFile first(operations);
+        OutputFile second(operations);
+        ASSERT_TRUE(first.open((directory.path() / "pair.h").string(), OutputFile::Mode::REPLACE) &&
+                    first.write("new h") && first.stage());
+        ASSERT_TRUE(second.open((directory.path() / "pair.c").string(), OutputFile::Mode::REPLACE) &&
+                    second.write("new c") && second.stage());
+        OutputFile* const pair[] = {&first, &second};
+        std::string error;
+        EXPECT_EQ(OutputFile::commitTogether(pair, error), !secondRenameFails) << error;
+        EXPECT_EQ(contentsOf(directory.path() / "pair.h"), "new h");
+        EXPECT_EQ(contentsOf(directory.path() / "pair.c"), secondRenameFails ? "old c" : "new c");
+        if (secondRenameFails) {
+            EXPECT_NE(error.find("pair.h: the old file could not be kept, so it cannot be put back"), std::string::npos)
+                << error;
+            EXPECT_NE(error.find("the files do not belong together"), std::string::npos) << error;
+        }
+        EXPECT_EQ(namesIn(directory.path()), (std::vector<std::string>{"pair.c", "pair.h"}));
+    }
+}
+
 TEST(OutputFileTest, FilesThatCannotBePutBackAreNamedAndTheOldContentsKept) {
     testing::TempDirectory directory;
     directory.writeFile("pair.h", "old h");
