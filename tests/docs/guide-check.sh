@@ -63,7 +63,9 @@ finish_command() {
   [[ -z $command ]] && return 0
   commands=$((commands + 1))
   local status=0
-  (cd "$work/run" && bash -c "$command") >"$work/output.txt" 2>&1 </dev/null || status=$?
+  # Apart, so that the two streams cannot cut into each other's lines.
+  (cd "$work/run" && bash -c "$command") >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null || status=$?
+  cat "$work/stdout.txt" "$work/stderr.txt" >"$work/output.txt"
   if ((should_fail)) && ((status == 0)); then
     fail "\"$command\" succeeded but the guide shows it failing"
   elif ((!should_fail)) && ((status != 0)); then
