@@ -24,15 +24,16 @@ bool CsvTraceWriter::writeRow(int64_t step, double time) {
 }
 
 void CsvTraceWriter::formatRow(int64_t step, double time, std::string& row) const {
-    row.clear();
-    appendInteger(row, step);
-    row += ',';
-    appendG6(row, time);
+    row.resize((columns_.size() + 2) * (NUMBER_TEXT_ROOM + 1));
+    char* out = writeInteger(row.data(), step);
+    *out++ = ',';
+    out = writeG6(out, time);
     for (const TraceColumn& column : columns_) {
-        row += ',';
-        appendG6(row, column.value->decode(column.value->current()));
+        *out++ = ',';
+        out = writeG6(out, column.value->decode(column.value->current()));
     }
-    row += '\n';
+    *out++ = '\n';
+    row.resize(static_cast<std::size_t>(out - row.data()));
 }
 
 }  // namespace tavrel

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace tavrel {
 
-// Numbers appended as printf writes them, byte for byte, without the cost of
-// parsing a format: %.6g for the reals, %lld for the integers.
-void appendG6(std::string& text, double value);
-// The same for a float, faster: its shortest decimal form is most often the answer.
-void appendG6(std::string& text, float value);
-void appendInteger(std::string& text, int64_t value);
+// Room a number needs in the buffer given to the writers below: more than it
+// shows, since they move whole blocks of digits.
+constexpr std::size_t NUMBER_TEXT_ROOM = 32;
+
+// Numbers written as printf writes them, byte for byte, without the cost of
+// parsing a format: %.6g for the reals, %lld for the integers. Each writes at
+// out, which has NUMBER_TEXT_ROOM bytes, and returns the end of its text.
+char* writeG6(char* out, double value);
+char* writeInteger(char* out, int64_t value);
 
 }  // namespace tavrel

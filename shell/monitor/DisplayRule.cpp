@@ -72,7 +72,14 @@ void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row
                       c == Connective::AND ? "AND" : "OR");
     }
     plot.drawText(row.thenPanel.left, frame.top - textDrop, "THEN");
-    plot.drawText(row.resultPanel.left, frame.top - textDrop, "RESULT");
+    // "RESULT" over its panel, moved left to stay inside the frame when the
+    // panel is narrower; cut only when it would then reach "THEN".
+    const float space = plot.textWidthWorld(" ");
+    const float insideRight = frame.right - space / 2 - plot.textWidthWorld("RESULT");
+    const float resultLeft =
+        std::max(row.thenPanel.left + plot.textWidthWorld("THEN") + space, std::min(row.resultPanel.left, insideRight));
+    const int room = plot.toPixelX(frame.right) - plot.toPixelX(resultLeft) - 1;
+    plot.drawText(resultLeft, frame.top - textDrop, plot.fittingText("RESULT", room));
     row.mustDraw = true;
 }
 

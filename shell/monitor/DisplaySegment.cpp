@@ -10,6 +10,7 @@
 #include "shell/monitor/SegmentReports.h"
 #include "ui/ColumnPanel.h"
 #include "ui/Graphics.h"
+#include "ui/Menu.h"
 #include "ui/TextWindow.h"
 
 namespace tavrel {
@@ -243,8 +244,22 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
     for (int16_t i = 0; i < outputCount(); ++i) add(output(i), 1, i);
     if (settings.displayLocalVariables)
         for (int16_t i = 0; i < localCount(); ++i) add(local(i), 2, i);
-    const float valueWidth = screen_.plot().textWidthWorld("000.00");
-    plotArea_ = monitor_layout::plotColumn(mode, area, settings.windowSplit, charWidth_, valueWidth, top);
+    TextWindow& plot = screen_.plot();
+    const float valueWidth = plot.textWidthWorld("000.00");
+    // The names left of the plots keep clear of the table's drawn columns:
+    // in plot-only mode those end with the rule numbers.
+    float drawnRight = settings.windowSplit;
+    if (mode == DisplayMode::DISPLAY_PLOT_ONLY) {
+        const Menu* numbers = rulesTable_->column(1);
+        drawnRight = numbers != nullptr && numbers->placed() ? static_cast<float>(numbers->right()) / plot.scaleX()
+                                                             : area.left;
+    }
+    screen_.applyTextStyle();
+    const int nameMargin = monitor_layout::nameMargin(screen_.graphics().textHeight("M"));
+    const float minimumLeft = drawnRight + (static_cast<float>(nameMargin) + 0.5f) / plot.scaleX();
+    plotArea_ = monitor_layout::plotColumn(mode, area, settings.windowSplit, charWidth_, valueWidth, top, minimumLeft);
+    // A split that leaves the plots no width shows none.
+    if (plotArea_.right - plotArea_.left < 2 * charWidth_) plots_.clear();
     for (int i = 0; i < plots_.count(); ++i)
         plots_.place(i, monitor_layout::plotSlice(mode, plotArea_, plots_.count(), i), settings.plotDuration);
     plots_.restart();

@@ -18,6 +18,8 @@ namespace tavrel {
 namespace {
 
 constexpr float MARGIN = 0.5f;  // percent
+// The widest text "%.6g" makes of a value.
+constexpr const char* WIDEST_VALUE = "-0.00000e-00";
 
 }  // namespace
 
@@ -75,14 +77,19 @@ void Fzout::locate(const ScreenArea& area) {
     const float right = area.right - MARGIN;
     const float left = split + labelWidth + MARGIN;
     const float textBottom = area.bottom + MARGIN;
-    const float outputBottom = textBottom + lineHeight * 2.0f;
+    // The value goes after "OUTPUT: " when the widest value fits there,
+    // else on a line of its own below it.
+    const float outputLabelWidth = plot.textWidthWorld("OUTPUT: ");
+    const bool valueBelow = right - (split + MARGIN) < outputLabelWidth + plot.textWidthWorld(WIDEST_VALUE);
+    outputLabelY_ = textBottom + (valueBelow ? lineHeight : 0.0f);
+    const float outputBottom = outputLabelY_ + lineHeight * 2.0f;
     const float height = std::max(0.0f, area.top - lineHeight * 2.5f - outputBottom);
     const float combinedBottom = outputBottom + height * 0.35f + lineHeight;
     screen_.diagnostic("St_combined");
     combinedPanel_ = ScreenArea{left, combinedBottom, right, std::max(combinedBottom, area.top - lineHeight * 2.5f)};
     screen_.diagnostic("st_output");
     outputPanel_ = ScreenArea{left, outputBottom, right, std::max(outputBottom, combinedBottom - lineHeight * 1.2f)};
-    const float valueLeft = split + MARGIN + plot.textWidthWorld("OUTPUT: ");
+    const float valueLeft = split + MARGIN + (valueBelow ? 0.0f : outputLabelWidth);
     valueText_->place(ScreenArea{valueLeft, textBottom, right, textBottom + lineHeight}, true);
     outputChart_->place(outputPanel_, true);
     outputChart_->setRange(output()->minimum(), output()->maximum(), 0.0f, 1.0f);
@@ -103,7 +110,7 @@ void Fzout::draw() {
         const float split = area_.left + (area_.right - area_.left) * RULES_WIDTH;
         plot.drawText(combinedPanel_.left, combinedPanel_.top + lineHeight * 1.2f, "COMBINED");
         plot.drawText(combinedPanel_.left, combinedPanel_.top + lineHeight * 0.3f, "RESULT");
-        plot.drawText(split + MARGIN, valueText_->area().bottom + lineHeight * 0.2f, "OUTPUT: ");
+        plot.drawText(split + MARGIN, outputLabelY_ + lineHeight * 0.2f, "OUTPUT: ");
     }
     int16_t k = 0;
     for (int16_t i = 0; i < ruleCount(); ++i) {

@@ -71,6 +71,7 @@ private:
     bool located_ = false;
     bool layoutChanged_ = true;
     float outputStep_ = 0;
+    float outputLabelY_ = 0;  // bottom of the "OUTPUT: " label
     int16_t shownCount_ = 0;
     int16_t resultsDrawn_ = 0;
 };

@@ -28,9 +28,10 @@ float lineHeight(float baseHeight, int rules, float areaHeight) {
 }
 
 ScreenArea plotColumn(DisplayMode mode, const ScreenArea& area, float split, float charWidth,
-                      float valueWidth, float top) {
+                      float valueWidth, float top, float minimumLeft) {
     const float indent = (mode == DisplayMode::DISPLAY_PLOT_ONLY ? 7.0f : 3.0f) * charWidth;
-    const float left = (mode == DisplayMode::DISPLAY_PLOT_ONLY ? area.left : split) + indent;
+    const float left =
+        std::max((mode == DisplayMode::DISPLAY_PLOT_ONLY ? area.left : split) + indent, minimumLeft);
     const float right = std::max(left, area.right - valueWidth);
     return ScreenArea{left, area.bottom, right, std::max(area.bottom, top)};
 }
@@ -53,6 +54,18 @@ ScreenArea viewColumn(DisplayMode mode, const ScreenArea& area, const ScreenArea
     float top = tableTop;
     if (mode == DisplayMode::DISPLAY_WHOLE) top = plots.top - (plots.top - plots.bottom) / 2.0f;
     return ScreenArea{split, area.bottom, std::max(split, area.right), std::max(area.bottom, top)};
+}
+
+int nameRoom(int plotTop, int plotBottom) { return std::max(0, plotBottom - plotTop + 1 - 2 * NAME_INSET); }
+
+int nameMargin(int thickness) { return thickness + (thickness + 2) / 3 + 1; }
+
+PixelBox nameBox(int plotLeft, int plotTop, int plotBottom, int length, int thickness) {
+    const int room = nameRoom(plotTop, plotBottom);
+    if (length <= 0 || length > room || thickness <= 0) return {};
+    const int bottom = plotBottom - NAME_INSET - (room - length) / 2;
+    const int left = plotLeft - nameMargin(thickness) + 1;
+    return PixelBox{left, bottom - length + 1, left + thickness - 1, bottom};
 }
 
 }  // namespace tavrel::monitor_layout

@@ -1,9 +1,11 @@
 #include "shell/monitor/SegmentReports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/RuleBase.h"
+#include "language/InlineStack.h"
 #include "language/Segment.h"
 #include "language/Statements.h"
 #include "shell/monitor/Formatted.h"
@@ -74,30 +76,51 @@ void sectionLines(const Segment& segment, std::vector<std::string>& lines) {
 
 void listStatements(const Segment& segment, const StatementList& statements, int depth,
                     std::vector<std::string>& lines) {
-    ++depth;
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-        const Statement& statement = statements[i];
+    // What is left to list, innermost last: the rest of a statement list, or
+    // the ELSE or ENDIF line of an IF whose THEN list is being listed.
+    struct Pending {
+        enum Kind { LIST, ELSE, ENDIF } kind;
+        const StatementList* list;  // LIST: the statements; ELSE: the ELSE list
+        std::size_t next;
+        int depth;
+    };
+    const auto indent = [](int level) {
+        return std::string(static_cast<std::size_t>(std::min(level, MAX_INDENT_LEVELS)) * 2, ' ');
+    };
+    InlineStack<Pending, 16> pending;
+    pending.push({Pending::LIST, &statements, 0, depth + 1});
+    while (!pending.empty()) {
+        Pending& top = pending.top();
+        const int level = top.depth;
+        if (top.kind != Pending::LIST) {
+            const Pending done = top;
+            pending.pop();
+            lines.push_back(indent(level) + (done.kind == Pending::ELSE ? "ELSE" : "ENDIF"));
+            if (done.kind == Pending::ELSE) pending.push({Pending::LIST, done.list, 0, level + 1});
+            continue;
+        }
+        if (top.next == top.list->size()) {
+            pending.pop();
+            continue;
+        }
+        const Statement& statement = (*top.list)[top.next++];
         switch (statement.kind()) {
             case Statement::ASSIGN: {
                 const auto& assign = static_cast<const AssignStatement&>(statement);
-                lines.push_back(indent + segment.variableNameAt(assign.variableIndex()) + "= " +
+                lines.push_back(indent(level) + segment.variableNameAt(assign.variableIndex()) + "= " +
                                 assign.expression().printed());
                 break;
             }
             case Statement::IF: {
                 const auto& branch = static_cast<const IfStatement&>(statement);
-                lines.push_back(indent + "IF " + branch.condition().printed() + "THEN");
-                listStatements(segment, branch.thenList(), depth, lines);
-                if (!branch.elseList().empty()) {
-                    lines.push_back(indent + "ELSE");
-                    listStatements(segment, branch.elseList(), depth, lines);
-                }
-                lines.push_back(indent + "ENDIF");
+                lines.push_back(indent(level) + "IF " + branch.condition().printed() + "THEN");
+                pending.push({Pending::ENDIF, nullptr, 0, level});
+                if (!branch.elseList().empty()) pending.push({Pending::ELSE, &branch.elseList(), 0, level});
+                pending.push({Pending::LIST, &branch.thenList(), 0, level + 1});
                 break;
             }
             case Statement::ENABLE:
-                lines.push_back(indent + static_cast<const EnableStatement&>(statement).condition().printed());
+                lines.push_back(indent(level) + static_cast<const EnableStatement&>(statement).condition().printed());
                 break;
         }
     }

@@ -18,7 +18,9 @@ std::vector<std::string> segmentInfoLines(const Segment& segment);
 std::vector<std::string> symbolLines(const Segment& segment);
 std::vector<std::string> presetLines(const Segment& segment);
 // One line per statement, two blanks of indent per level from depth + 1;
-// IF lists nest one level deeper.
+// IF lists nest one level deeper. Any depth of nesting is listed; the
+// indent stops growing at MAX_INDENT_LEVELS so a deep listing stays small.
+inline constexpr int MAX_INDENT_LEVELS = 30;
 void listStatements(const Segment& segment, const StatementList& statements, int depth,
                     std::vector<std::string>& lines);
 

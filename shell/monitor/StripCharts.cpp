@@ -15,7 +15,7 @@ namespace {
 
 constexpr int X_GRID_LINES = 5;
 constexpr int Y_GRID_LINES = 4;
-constexpr int MAX_NAME = 16;
+constexpr std::size_t MAX_NAME = 16;
 
 }  // namespace
 
@@ -56,20 +56,31 @@ void StripCharts::drawEmpty(Plot& plot, float duration) {
     chart.drawFrame(false);
 }
 
-// Written upwards in the margin left of the plot, cut to what fits.
-void StripCharts::drawName(const Plot& plot) {
+// Written upwards in the margin left of the plot, cut to what fits
+// between the plot's top and bottom rows.
+void StripCharts::drawName(Plot& plot) {
     TextWindow& text = screen_.plot();
     screen_.applyTextStyle();
-    const ScreenArea& area = plot.chart->area();
-    const float charHeight = text.textWidthWorld("M") * text.scaleX() / std::max(text.scaleY(), 1e-6f);
-    int fits = charHeight > 0 ? static_cast<int>((area.top - area.bottom) / charHeight) : 0;
-    fits = std::clamp(fits, 0, MAX_NAME);
+    const Chart& chart = *plot.chart;
     std::string name = plot.name;
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (static_cast<int>(name.size()) > fits) name.resize(static_cast<std::size_t>(fits));
-    // Upright text grows to the right of x, so it starts one character height left of the plot.
-    const float x = area.left - text.textHeightWorld("M") * text.scaleY() / std::max(text.scaleX(), 1e-6f) * 1.3f;
-    text.drawStyledText(x, area.bottom, name, plot.color, TEXT_VERTICAL, text.font(), text.charSize());
+    if (name.size() > MAX_NAME) name.resize(MAX_NAME);
+    Graphics& g = screen_.graphics();
+    // A stroked pen may end one pixel past the text's advance.
+    const int room = monitor_layout::nameRoom(chart.top(), chart.bottom()) - 1;
+    plot.shownName = std::string(text.fittingText(name, room));
+    plot.nameBox = {};
+    if (plot.shownName.empty()) return;
+    plot.nameBox = monitor_layout::nameBox(chart.left(), chart.top(), chart.bottom(),
+                                           g.textWidth(plot.shownName) + 1, g.textHeight(plot.shownName));
+    if (plot.nameBox.empty()) {
+        plot.shownName.clear();
+        return;
+    }
+    // The whole-screen plot window maps pixels one to one.
+    text.activate();
+    g.drawStyledText(plot.nameBox.left, plot.nameBox.bottom, plot.shownName, plot.color, TEXT_VERTICAL, text.font(),
+                     text.charSize());
 }
 
 void StripCharts::update(double time, float duration) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/monitor/MonitorLayout.h"
 #include "ui/Viewport.h"
 
 namespace tavrel {
@@ -43,17 +44,25 @@ public:
     // Time already shown in the current sweep.
     double timeShown() const { return sweepStarted_ ? lastTime_ - sweepStart_ : 0.0; }
     Chart& chart(int index) { return *plots_[static_cast<std::size_t>(index)].chart; }
+    const Chart& chart(int index) const { return *plots_[static_cast<std::size_t>(index)].chart; }
+    const std::string& name(int index) const { return plots_[static_cast<std::size_t>(index)].name; }
+    // Plot i's name as written beside it (cut to what fits) and its box;
+    // empty when nothing fits.
+    const std::string& shownName(int index) const { return plots_[static_cast<std::size_t>(index)].shownName; }
+    const monitor_layout::PixelBox& nameBox(int index) const { return plots_[static_cast<std::size_t>(index)].nameBox; }
 
 private:
     struct Plot {
         std::unique_ptr<Chart> chart;
         const ScaledValue* value = nullptr;
         std::string name;
+        std::string shownName;
+        monitor_layout::PixelBox nameBox;
         int16_t color = 15;
         float previous = 0;
     };
     void drawEmpty(Plot& plot, float duration);
-    void drawName(const Plot& plot);
+    void drawName(Plot& plot);
     float valueOf(const Plot& plot) const;
 
     MonitorScreen& screen_;

@@ -24,7 +24,7 @@ constexpr int CYCLES = 10000;
 
 // Wrapped sets (feet beyond the range), an INOUT variable whose range holds
 // no 0, relative THEN, crisp terms, ENABLE with RESET, every operator, a
-// division by zero, the clock quantities, a preset.
+// division by zero, a negated negative number, the clock quantities, a preset.
 constexpr const char* FEATURES_SEGMENT = R"(SEGMENT FEATURES
 IN    A (0, 10)
 IN    B (-4, 4)
@@ -51,7 +51,7 @@ IF A IS HIGH THEN LEVEL - 0.25
 ENABLE = A < 9.5 ;
 INITIALIZATION
   COUNT = 0 ;
-  Q = -3 ;
+  Q = - -3 ;
 RESET
   COUNT = COUNT + 100 ;
 PRE_PROCESSING
@@ -236,6 +236,50 @@ TEST(CExportRefusalTest, SegmentThatCannotBeWrittenSaysWhy) {
     std::string source;
     EXPECT_FALSE(exporter.write(header, source));
     EXPECT_EQ(exporter.error(), "the C name lower_B_OUT would stand for two things");
+}
+
+// Nesting far deeper than any call stack holds is written without
+// recursion; the text stays balanced and grows in step with the depth.
+TEST(CExportDepthTest, DeepExpressionsAndIfsAreWritten) {
+    constexpr int DEPTH = 100000;
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string statements;
+        const char* piece;
+        std::size_t occurrences;  // of the piece in the C
+    };
+    const Case cases[] = {
+        {"nested parentheses", "Y = " + repeated("( ", DEPTH) + "7" + repeated(" )", DEPTH) + " ;", "], 0x1.cp+2, ", 1},
+        {"a long chain", "Y = 1" + repeated(" + 1", DEPTH) + " ;", " + 0x1p+0)", DEPTH},
+        {"operands nested to the right", "Y = " + repeated("1 - ( ", DEPTH) + "1" + repeated(" )", DEPTH) + " ;", "(0x1p+0 - ", DEPTH},
+        {"nested IFs", repeated("IF 1 THEN\n", DEPTH) + "Y = 2 ;\n" + repeated("ELSE Y = 3 ; ENDIF\n", DEPTH),
+         "} else {", DEPTH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory directory;
+        LoadedSystem system;
+        ASSERT_TRUE(system.load(directory.writeFile(
+            "deep.seg", "SEGMENT DEEP\nLOCAL Y (0, 100)\nINITIALIZATION\n" + c.statements + "\nEND\nEND DEEP\n")));
+        CExporter exporter(*system.segment("DEEP"));
+        std::string header;
+        std::string source;
+        ASSERT_TRUE(exporter.write(header, source)) << exporter.error();
+        const auto count = [&source](std::string_view piece) {
+            std::size_t n = 0;
+            for (std::size_t at = source.find(piece); at != std::string::npos; at = source.find(piece, at + piece.size())) ++n;
+            return n;
+        };
+        EXPECT_EQ(count(c.piece), c.occurrences);
+        EXPECT_EQ(count("("), count(")"));
+        EXPECT_EQ(count("{"), count("}"));
+        EXPECT_LT(source.size(), 500u * DEPTH);
+    }
 }
 
 }  // namespace

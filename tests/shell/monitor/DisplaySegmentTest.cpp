@@ -7,7 +7,9 @@
 #include "core/KeyCodes.h"
 #include "shell/monitor/Fzout.h"
 #include "tests/support/CapturedFile.h"
+#include "ui/ColorScheme.h"
 #include "ui/ColumnPanel.h"
+#include "ui/TextWindow.h"
 
 namespace tavrel::testing {
 namespace {
@@ -144,6 +146,37 @@ TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) 
     for (int16_t n = 0; n < 4; ++n) changed += view.rule(n)->strength() != 0;
     EXPECT_LE(view.resultsDrawn(), 4);
     EXPECT_GE(view.resultsDrawn(), changed > 0 ? 1 : 0);
+}
+
+// The titles of a rule row ("IF", "AND", "THEN", "RESULT") stay inside its
+// frame: every pixel of the frame's right and top edges keeps the frame's colour.
+TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
+    DisplaySegment& shown = controller();
+    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+    for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+    struct Font {
+        int font, size;
+    };
+    for (const Font font : {Font{0, 1}, Font{2, 4}})
+        for (float split : {20.0f, 55.0f, 70.0f}) {
+            SCOPED_TRACE(::testing::Message() << "split " << split << " font " << font.font);
+            settings.windowSplit = split;
+            settings.textFont = font.font;
+            settings.fontSize = font.size;
+            windows.screenWindow().clear(false);
+            shown.layout(MONITOR);
+            runSteps(shown, 1);
+            const Fzout& view = *shown.fzout(0);
+            TextWindow& plot = monitor.plot();
+            const int frameColor = monitor.colors().displayColors[0];
+            for (int16_t k = 0; k < view.shownCount(); ++k) {
+                const ScreenArea& frame = view.rowArea(k);
+                const int left = plot.toPixelX(frame.left), right = plot.toPixelX(frame.right);
+                const int top = plot.toPixelY(frame.top), bottom = plot.toPixelY(frame.bottom);
+                EXPECT_EQ(count(frameColor, right, top, right, bottom), bottom - top + 1) << "row " << k;
+                EXPECT_EQ(count(frameColor, left, top, right, top), right - left + 1) << "row " << k;
+            }
+        }
 }
 
 TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheCombinedPanelAndTheValue) {

@@ -52,13 +52,45 @@ TEST(MonitorLayoutTest, WhatEachModeShows) {
 
 TEST(MonitorLayoutTest, PlotColumnStartsAfterTheSplit) {
     const ScreenArea area{0, 6, 100, 95};
-    const ScreenArea normal = plotColumn(DisplayMode::NORMAL_DISPLAY, area, 55, 1.25f, 7.5f, 88);
+    const ScreenArea normal = plotColumn(DisplayMode::NORMAL_DISPLAY, area, 55, 1.25f, 7.5f, 88, 0);
     EXPECT_FLOAT_EQ(normal.left, 55 + 3 * 1.25f);
     EXPECT_FLOAT_EQ(normal.right, 100 - 7.5f);
     EXPECT_FLOAT_EQ(normal.top, 88);
     EXPECT_FLOAT_EQ(normal.bottom, 6);
     // Plot only: 7 character widths from the left, whatever the split.
-    EXPECT_FLOAT_EQ(plotColumn(DisplayMode::DISPLAY_PLOT_ONLY, area, 7, 1.25f, 7.5f, 88).left, 7 * 1.25f);
+    EXPECT_FLOAT_EQ(plotColumn(DisplayMode::DISPLAY_PLOT_ONLY, area, 7, 1.25f, 7.5f, 88, 0).left, 7 * 1.25f);
+    // Further right when the names beside the plots need the room.
+    EXPECT_FLOAT_EQ(plotColumn(DisplayMode::DISPLAY_PLOT_ONLY, area, 7, 1.25f, 7.5f, 88, 12).left, 12);
+    EXPECT_FLOAT_EQ(plotColumn(DisplayMode::NORMAL_DISPLAY, area, 55, 1.25f, 7.5f, 88, 60).left, 60);
+}
+
+TEST(MonitorLayoutTest, NameBoxesStayInsideTheirPlotsRowsAndLeftOfThePlot) {
+    struct Case {
+        int top, bottom, length, thickness;
+        PixelBox expected;
+    };
+    // Centred on the plot's rows, NAME_INSET rows clear of its top and bottom.
+    static constexpr Case CASES[] = {
+        {100, 164, 56, 8, {365, 105, 372, 160}},  // 65 rows, room 61
+        {100, 164, 61, 8, {365, 102, 372, 162}},  // fills the room
+        {100, 164, 62, 8, {}},                    // too long: nothing
+        {100, 104, 1, 8, {365, 102, 372, 102}},   // one row of room
+        {100, 103, 1, 8, {}},                     // no room
+        {100, 164, 20, 16, {354, 123, 369, 142}}, // a thicker font leaves more margin
+        {100, 164, 0, 8, {}},
+    };
+    for (const Case& c : CASES) {
+        const PixelBox box = nameBox(376, c.top, c.bottom, c.length, c.thickness);
+        SCOPED_TRACE(::testing::Message() << c.top << ".." << c.bottom << " length " << c.length << " thickness "
+                                        << c.thickness);
+        EXPECT_EQ(box.empty(), c.expected.empty());
+        if (box.empty() || c.expected.empty()) continue;
+        EXPECT_EQ(box.left, c.expected.left);
+        EXPECT_EQ(box.top, c.expected.top);
+        EXPECT_EQ(box.right, c.expected.right);
+        EXPECT_EQ(box.bottom, c.expected.bottom);
+        EXPECT_LE(376 - box.left, nameMargin(c.thickness));
+    }
 }
 
 TEST(MonitorLayoutTest, PlotsStackFromTheTopAndTakeHalfInWholeMode) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,36 @@ TEST_F(SegmentReportsTest, NoSectionsNoEnableNoEnd) {
     ASSERT_TRUE(load("SEGMENT BARE\nIN A (0, 1)\nOUT B (0, 1)\nEND BARE\n"));
     const std::vector<std::string> lines = segmentInfoLines(segment(0));
     EXPECT_EQ(lines.back(), "Local  variables 0");
+}
+
+// Nesting far deeper than a call stack holds is listed in full; the indent
+// stops growing at its cap so the lines stay short.
+TEST_F(SegmentReportsTest, IfsNestedToAnyDepthAreListed) {
+    constexpr int LEVELS = 100000;
+    std::string text = "SEGMENT DEEP\nLOCAL A (0, 1)\nINITIALIZATION\n";
+    for (int i = 0; i < LEVELS; ++i) text += "IF A < 1 THEN\n";
+    text += "A = 1 ;\n";
+    for (int i = 0; i < LEVELS; ++i) text += "ELSE A = 0 ; ENDIF\n";
+    text += "END\nEND DEEP\n";
+    ASSERT_TRUE(load(text));
+    const std::vector<std::string> lines = segmentInfoLines(segment(0));
+    const auto at = std::find(lines.begin(), lines.end(), "Initialization");
+    ASSERT_NE(at, lines.end());
+    const std::size_t first = static_cast<std::size_t>(at - lines.begin()) + 1;
+    // Per level an IF, an ELSE, its assignment and an ENDIF; the innermost
+    // assignment; then END.
+    ASSERT_EQ(lines.size(), first + 4u * LEVELS + 2u);
+    const std::string cap(2 * segment_reports::MAX_INDENT_LEVELS, ' ');
+    EXPECT_EQ(lines[first], "  IF A < 1 THEN");
+    EXPECT_EQ(lines[first + 1], "    IF A < 1 THEN");
+    EXPECT_EQ(lines[first + LEVELS - 1], cap + "IF A < 1 THEN");
+    EXPECT_EQ(lines[first + LEVELS], cap + "A = 1 ");
+    EXPECT_EQ(lines[first + LEVELS + 1], cap + "ELSE");
+    EXPECT_EQ(lines[lines.size() - 4], "  ELSE");
+    EXPECT_EQ(lines[lines.size() - 3], "    A = 0 ");
+    EXPECT_EQ(lines[lines.size() - 2], "  ENDIF");
+    EXPECT_EQ(lines.back(), "END");
+    for (const std::string& line : lines) ASSERT_LE(line.size(), cap.size() + 20) << line.substr(cap.size());
 }
 
 TEST_F(SegmentReportsTest, SymbolTable) {
