@@ -60,7 +60,7 @@ void BatchRun::error(const std::string& message) const {
 int BatchRun::execute() {
     const ExchangeRequest* exchange = options_.exchange ? &*options_.exchange : nullptr;
     if (exchange != nullptr && exchange->kind == ExchangeRequest::IMPORT_FCL) {
-        return ExchangeCommands(err_, nullptr).importFcl(exchange->subject, exchange->target);
+        return ExchangeCommands(err_, nullptr, files_).importFcl(exchange->subject, exchange->target);
     }
     StreamMessageSink messages(err_);
     ErrorLocationPrinter locations(err_);
@@ -187,7 +187,8 @@ void BatchRun::warnIfFed(const ConfiguredSystem& system, const Segment& segment,
 }
 
 int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& request) {
-    ExchangeCommands commands(err_, [this, &system](const std::string& name) { return findSegment(system, name); });
+    ExchangeCommands commands(
+        err_, [this, &system](const std::string& name) { return findSegment(system, name); }, files_);
     switch (request.kind) {
         case ExchangeRequest::EXPORT_FCL:
             return commands.exportFcl(request.subject, request.target);

@@ -11,12 +11,12 @@
 #include "batch/SurfaceSampler.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "core/OutputFile.h"
 #include "exchange/CExporter.h"
 #include "exchange/FclParser.h"
 #include "exchange/NumberText.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
-#include "exchange/ReplacingFile.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
@@ -77,6 +77,13 @@ void ExchangeCommands::warning(const std::string& message) const {
     std::fprintf(err_, "tvrsim: warning: %s\n", message.c_str());
 }
 
+bool ExchangeCommands::writeFile(const std::string& file, const std::string& text) {
+    OutputFile out(files_);
+    if (out.open(file, OutputFile::Mode::REPLACE) && out.write(text) && out.finish()) return true;
+    error(out.error());
+    return false;
+}
+
 Segment* ExchangeCommands::segment(const std::string& name) {
     Segment* found = lookup_ ? lookup_(name) : nullptr;
     if (found == nullptr) error("unknown segment '" + name + "'");
@@ -92,12 +99,7 @@ int ExchangeCommands::exportFcl(const std::string& segmentName, const std::strin
         error("cannot export " + source->name() + " as FCL: " + writer.error());
         return BatchRun::FAILED;
     }
-    ReplacingFile out(file);
-    std::string problem;
-    if (!out.write(text, problem) || !out.commit(problem)) {
-        error(problem);
-        return BatchRun::FAILED;
-    }
+    if (!writeFile(file, text)) return BatchRun::FAILED;
     for (const std::string& line : writer.omissions()) warning(source->name() + ": left out of " + file + ": " + line);
     return BatchRun::SUCCESS;
 }
@@ -121,19 +123,22 @@ int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& s
         error(fclFile + ":" + std::to_string(builder.errorLine()) + ": " + builder.error());
         return BatchRun::FAILED;
     }
-    ReplacingFile out(segmentFile);
-    if (!out.write(segmentText, problem)) {
-        error(problem);
+    // The new file counts only once it loads. A device or a pipe, written in
+    // place, cannot be read back first.
+    OutputFile out(files_);
+    if (!out.open(segmentFile, OutputFile::Mode::REPLACE) || !out.write(segmentText) || !out.stage()) {
+        error(out.error());
         return BatchRun::FAILED;
     }
     std::vector<std::string> messages;
-    if (!segmentFileLoads(out.temporaryPath(), messages)) {
+    if (!out.temporaryPath().empty() && !segmentFileLoads(out.temporaryPath(), messages)) {
+        out.abandon();
         error("the segment made from " + fclFile + " does not load; nothing written:");
         for (const std::string& line : messages) std::fprintf(err_, "%s\n", line.c_str());
         return BatchRun::FAILED;
     }
-    if (!out.commit(problem)) {
-        error(problem);
+    if (!out.commit()) {
+        error(out.error());
         return BatchRun::FAILED;
     }
     return BatchRun::SUCCESS;
@@ -200,9 +205,7 @@ int ExchangeCommands::surface(const std::string& spec, const std::string& file, 
     labels.acrossMaximum = across.value->maximum();
     labels.upMinimum = up.value->minimum();
     labels.upMaximum = up.value->maximum();
-    ReplacingFile out(file);
-    if (!out.reserve(problem) || !SurfacePlot(*fonts).write(out.temporaryPath(), samples, labels, problem) ||
-        !out.commit(problem)) {
+    if (!SurfacePlot(*fonts).write(file, samples, labels, problem, files_)) {
         error("cannot write the surface: " + problem);
         return BatchRun::FAILED;
     }
@@ -226,11 +229,17 @@ int ExchangeCommands::exportC(const std::string& segmentName, const std::string&
         return BatchRun::FAILED;
     }
     const std::string stem = (std::filesystem::path(directory) / source->name()).string();
-    ReplacingFile headerFile(stem + ".h");
-    ReplacingFile codeFile(stem + ".c");
+    const auto staged = [this](OutputFile& file, const std::string& name, const std::string& text) {
+        if (file.open(name, OutputFile::Mode::REPLACE) && file.write(text) && file.stage()) return true;
+        error(file.error());
+        return false;
+    };
+    OutputFile headerFile(files_);
+    OutputFile codeFile(files_);
+    if (!staged(headerFile, stem + ".h", header) || !staged(codeFile, stem + ".c", code)) return BatchRun::FAILED;
+    OutputFile* const pair[] = {&headerFile, &codeFile};
     std::string problem;
-    if (!headerFile.write(header, problem) || !codeFile.write(code, problem) || !headerFile.commit(problem) ||
-        !codeFile.commit(problem)) {
+    if (!OutputFile::commitTogether(pair, problem)) {
         error(problem);
         return BatchRun::FAILED;
     }

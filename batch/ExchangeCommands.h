@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/FileOperations.h"
+
 namespace tavrel {
 
 class ConfiguredSystem;
@@ -11,17 +13,20 @@ class Segment;
 
 // The commands that carry controllers out of the tool and into it: FCL out
 // and in, standalone C, control-surface plots. Each returns an exit status
-// of BatchRun and reports its errors on err. No command leaves a partial
-// file behind.
+// of BatchRun and reports its errors on err. Every file is written whole
+// or not at all (see OutputFile).
 class ExchangeCommands {
 public:
     using SegmentLookup = std::function<Segment*(const std::string& name)>;
 
-    ExchangeCommands(std::FILE* err, SegmentLookup lookup) : err_(err), lookup_(std::move(lookup)) {}
+    // The file operations are not owned; tests pass ones that fail.
+    ExchangeCommands(std::FILE* err, SegmentLookup lookup, FileOperations& files = systemFileOperations())
+        : err_(err), lookup_(std::move(lookup)), files_(files) {}
 
     int exportFcl(const std::string& segmentName, const std::string& file);
     int importFcl(const std::string& fclFile, const std::string& segmentFile);
-    // Writes SEG.h and SEG.c into the directory, which is made when missing.
+    // Writes SEG.h and SEG.c into the directory, which is made when missing:
+    // both files or, when either cannot be written, neither.
     int exportC(const std::string& segmentName, const std::string& directory);
     // spec is SEG.OUT:SEG.IN1,SEG.IN2; draws OUT over IN1 (across) and IN2 (up).
     int surface(const std::string& spec, const std::string& file, int grid);
@@ -30,11 +35,14 @@ private:
     Segment* segment(const std::string& name);
     // SEG.VAR: the segment and the variable's index in it, or false after an error.
     bool variable(const std::string& reference, Segment*& owner, int16_t& index);
+    // Writes text as the file, or reports why not.
+    bool writeFile(const std::string& file, const std::string& text);
     void error(const std::string& message) const;
     void warning(const std::string& message) const;
 
     std::FILE* err_;
     SegmentLookup lookup_;
+    FileOperations& files_;
 };
 
 }  // namespace tavrel

@@ -133,10 +133,10 @@ void SurfacePlot::render(Framebuffer& screen, const SurfaceSamples& samples, con
 }
 
 bool SurfacePlot::write(const std::filesystem::path& file, const SurfaceSamples& samples, const SurfaceLabels& labels,
-                        std::string& error) const {
+                        std::string& error, FileOperations& files) const {
     Framebuffer screen;
     render(screen, samples, labels);
-    return writeScreenPng(file, screen, error);
+    return writeScreenPng(file, screen, error, files);
 }
 
 }  // namespace tavrel

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/FileOperations.h"
+
 namespace tavrel {
 
 class FontSet;
@@ -35,7 +37,7 @@ public:
     void render(Framebuffer& screen, const SurfaceSamples& samples, const SurfaceLabels& labels) const;
     // Renders and writes a PNG; false with the reason in error.
     bool write(const std::filesystem::path& file, const SurfaceSamples& samples, const SurfaceLabels& labels,
-               std::string& error) const;
+               std::string& error, FileOperations& files = systemFileOperations()) const;
 
 private:
     const FontSet& fonts_;

@@ -19,7 +19,11 @@ int FileOperations::close(int descriptor) { return ::close(descriptor); }
 
 int FileOperations::rename(const char* from, const char* to) { return std::rename(from, to); }
 
+int FileOperations::link(const char* from, const char* to) { return ::link(from, to); }
+
 int FileOperations::unlink(const char* path) { return ::unlink(path); }
+
+int FileOperations::truncate(const char* path, off_t length) { return ::truncate(path, length); }
 
 int FileOperations::stat(const char* path, struct stat& status) { return ::stat(path, &status); }
 

@@ -19,7 +19,10 @@ public:
     virtual int flush(int descriptor);
     virtual int close(int descriptor);
     virtual int rename(const char* from, const char* to);
+    // A second name for a file (link).
+    virtual int link(const char* from, const char* to);
     virtual int unlink(const char* path);
+    virtual int truncate(const char* path, off_t length);
     virtual int stat(const char* path, struct stat& status);
 };
 

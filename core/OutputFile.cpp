@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace tavrel {
 
@@ -23,6 +24,12 @@ std::string directoryPart(const std::string& path) {
 std::string filePart(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A fresh name beside target for a file of our own: ".NAME.PID.N.SUFFIX".
+std::string ownName(const std::string& target, int attempt, const char* suffix) {
+    return directoryPart(target) + "." + filePart(target) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(attempt) + suffix;
 }
 
 // The file a path names once symbolic links are followed; the path itself
@@ -49,15 +56,20 @@ bool OutputFile::open(const std::string& path, Mode mode) {
     name_ = path;
     error_.clear();
     buffer_.clear();
-    if (mode == Mode::APPEND) return openInPlace(path, O_APPEND | O_CREAT);
-    return openReplacing(resolvedPath(path));
+    const bool opened = mode == Mode::APPEND ? openInPlace(path, O_APPEND | O_CREAT) : openReplacing(resolvedPath(path));
+    if (opened) state_ = State::OPEN;
+    return opened;
 }
 
 bool OutputFile::openInPlace(const std::string& path, int flags) {
     target_ = path;
     descriptor_ = operations_.open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, NEW_FILE_MODE);
     ownsDescriptor_ = descriptor_ >= 0;
-    return descriptor_ >= 0 || fail("cannot open");
+    if (descriptor_ < 0) return fail("cannot open");
+    struct stat status {};
+    if ((flags & O_APPEND) != 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
+        appendStart_ = status.st_size;
+    return true;
 }
 
 bool OutputFile::openReplacing(const std::string& target) {
@@ -78,9 +90,8 @@ bool OutputFile::openReplacing(const std::string& target) {
 }
 
 bool OutputFile::openTemporary(const std::string& target, const struct stat* existing) {
-    const std::string stem = directoryPart(target) + "." + filePart(target) + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        const std::string candidate = ownName(target, attempt, ".tmp");
         descriptor_ = operations_.open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
         if (descriptor_ >= 0) {
             temporary_ = candidate;
@@ -101,11 +112,12 @@ void OutputFile::attach(std::FILE* stream, std::string name) {
     error_.clear();
     buffer_.clear();
     stream_ = stream;
+    state_ = State::OPEN;
 }
 
 bool OutputFile::write(std::string_view bytes) {
     if (!good()) return false;
-    if (!isOpen()) {
+    if (state_ != State::OPEN) {
         errno = EBADF;
         return fail("not open");
     }
@@ -143,8 +155,8 @@ bool OutputFile::closeDescriptor() {
     return operations_.close(descriptor) == 0;
 }
 
-bool OutputFile::finish() {
-    if (!isOpen()) {
+bool OutputFile::stage() {
+    if (state_ != State::OPEN) {
         if (good()) {
             errno = EBADF;
             fail("not open");
@@ -156,18 +168,122 @@ bool OutputFile::finish() {
     // Data is on the disk before the rename makes it the file.
     if (good() && !temporary_.empty() && operations_.flush(descriptor_) != 0) fail("cannot flush");
     if (!closeDescriptor()) fail("cannot close");
-    if (!temporary_.empty()) {
-        if (good() && operations_.rename(temporary_.c_str(), target_.c_str()) != 0) fail("cannot rename into place");
-        if (!good()) operations_.unlink(temporary_.c_str());
-        temporary_.clear();
+    if (!good()) {
+        abandon();
+        return false;
     }
+    appendStart_ = -1;
+    state_ = State::STAGED;
+    return true;
+}
+
+bool OutputFile::commit() {
+    if (state_ != State::STAGED) {
+        if (good()) {
+            errno = EBADF;
+            fail("not written whole");
+        }
+        return false;
+    }
+    state_ = State::CLOSED;
+    if (temporary_.empty()) return true;
+    if (operations_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail("cannot rename into place");
+        operations_.unlink(temporary_.c_str());
+    }
+    temporary_.clear();
     return good();
 }
 
 void OutputFile::abandon() {
-    if (isOpen()) closeDescriptor();
+    if (descriptor_ >= 0 || stream_ != nullptr) closeDescriptor();
+    cutBackAppend();
     if (!temporary_.empty()) operations_.unlink(temporary_.c_str());
     temporary_.clear();
+    state_ = State::CLOSED;
+}
+
+void OutputFile::cutBackAppend() {
+    if (appendStart_ >= 0) operations_.truncate(target_.c_str(), appendStart_);
+    appendStart_ = -1;
+}
+
+bool OutputFile::keepReplaced(std::string& kept) {
+    kept.clear();
+    if (state_ != State::STAGED) {
+        if (good()) {
+            errno = EBADF;
+            fail("not written whole");
+        }
+        return false;
+    }
+    struct stat status {};
+    if (temporary_.empty() || operations_.stat(target_.c_str(), status) != 0) return true;  // nothing to replace
+    for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
+        const std::string candidate = ownName(target_, attempt, ".old");
+        if (operations_.link(target_.c_str(), candidate.c_str()) == 0) {
+            kept = candidate;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return fail("cannot keep the old file until the new ones are all in place");
+}
+
+bool OutputFile::putBack(const std::string& kept) {
+    // Without a kept file the target is the new file this object made.
+    const int result = kept.empty() ? operations_.unlink(target_.c_str()) : operations_.rename(kept.c_str(), target_.c_str());
+    return result == 0 || fail(kept.empty() ? "cannot remove the new file" : "cannot put the old file back");
+}
+
+void OutputFile::dropKept(const std::string& kept) {
+    if (!kept.empty()) operations_.unlink(kept.c_str());
+}
+
+bool OutputFile::commitTogether(std::span<OutputFile* const> files, std::string& error) {
+    std::vector<std::string> kept(files.size());
+    std::size_t failed = files.size();
+    for (std::size_t k = 0; k < files.size() && failed == files.size(); ++k) {
+        if (!files[k]->keepReplaced(kept[k])) failed = k;
+    }
+    std::vector<bool> renamed(files.size(), false);
+    std::size_t committed = 0;
+    while (failed == files.size() && committed < files.size()) {
+        renamed[committed] = !files[committed]->temporary_.empty();
+        if (files[committed]->commit()) {
+            ++committed;
+        } else {
+            failed = committed;
+        }
+    }
+    if (failed == files.size()) {
+        for (std::size_t k = 0; k < files.size(); ++k) files[k]->dropKept(kept[k]);
+        return true;
+    }
+    error = files[failed]->error();
+    // Newest first, the files already in place go back to what they were.
+    std::string mismatched;
+    bool putBack = false;
+    for (std::size_t j = committed; j-- > 0;) {
+        if (!renamed[j]) continue;
+        if (files[j]->putBack(kept[j])) {
+            putBack = true;
+            kept[j].clear();
+        } else {
+            mismatched += "; " + files[j]->error() + (kept[j].empty() ? "" : " (the old one is " + kept[j] + ")");
+            kept[j].clear();  // the one copy of the old contents stays
+        }
+    }
+    if (!mismatched.empty()) {
+        error += mismatched + ": the files do not belong together";
+    } else if (putBack) {
+        error += "; the files written before it were put back as they were";
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        files[k]->dropKept(kept[k]);
+        files[k]->abandon();
+    }
+    return false;
 }
 
 }  // namespace tavrel

@@ -114,10 +114,8 @@ std::string FclWriter::inputTermPoints(int16_t symbol, const ScaledValue& value)
 
 // The consequent's center, in units that read back as the same code.
 std::string FclWriter::outputTermValue(int16_t symbol, const ScaledValue& value) const {
-    const SymbolShape shape = segment_.symbolShape(symbol, value);
-    FuzzySet set(&value, shape.below, shape.low, shape.high, shape.above, shape.truth, shape.center);
-    if (!shape.hasCenter) set.computeCenter();
-    return shortestText(valueOfCode(value, set.center()));
+    // The center the engine's rules use for the symbol.
+    return shortestText(valueOfCode(value, segment_.buildSet(symbol, &value)->center()));
 }
 
 std::string FclWriter::ruleText(int n, const RuleRecord& r, const std::vector<std::vector<Term>>& inputTerms,

@@ -368,7 +368,7 @@ uint16_t Segment::heldInRange(int32_t position) {
 
 // A computed center is measured from the set's left foot, so that it lies
 // where the set does before it is held within the range.
-std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, ScaledValue* value) const {
+std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, const ScaledValue* value) const {
     const SymbolShape shape = symbolShape(symbol, *value);
     auto set = std::make_unique<FuzzySet>(value, shape.below, shape.low, shape.high, shape.above,
                                           shape.truth, shape.center);

@@ -110,7 +110,7 @@ public:
     void defineAnonymousSymbol(float below, float low, float high, float above);
     SymbolShape symbolShape(int16_t symbol, const ScaledValue& value) const;
     // The fuzzy set of a symbol on a value, its center within the value's range.
-    std::unique_ptr<FuzzySet> buildSet(int16_t symbol, ScaledValue* value) const;
+    std::unique_ptr<FuzzySet> buildSet(int16_t symbol, const ScaledValue* value) const;
 
     // Antecedent set j was built from (symbol, input).
     struct SetKey {

@@ -115,7 +115,7 @@ TEST_F(ExchangeCommandsTest, BadFclLeavesNoFileAndKeepsAnOldOne) {
 TEST_F(ExchangeCommandsTest, UnwritableTargetIsReported) {
     ASSERT_EQ(run(std::string("--export-fcl HEATCTL heat.fcl ") + HEATING), 0) << errors;
     EXPECT_EQ(run("--import-fcl heat.fcl no/such/dir/heat.seg"), 1);
-    EXPECT_NE(errors.find("cannot write no/such/dir/heat.seg"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("tvrsim: no/such/dir/heat.seg: cannot create a file in its directory: "), std::string::npos) << errors;
     EXPECT_EQ(run("--import-fcl missing.fcl heat.seg"), 1);
     EXPECT_NE(errors.find("cannot open missing.fcl"), std::string::npos) << errors;
     EXPECT_EQ(files(), "heat.fcl");

@@ -153,11 +153,108 @@ TEST(OutputFileTest, AppendingAddsToTheEndAndCreatesAMissingFile) {
     ASSERT_TRUE(writeWhole(file, path, OutputFile::Mode::APPEND, "two")) << file.error();
     EXPECT_EQ(contentsOf(path), "one two");
 
-    FailingFileOperations failingWrite(Call::WRITE, EIO);
-    OutputFile failing(failingWrite);
-    EXPECT_FALSE(writeWhole(failing, path, OutputFile::Mode::APPEND, "three"));
-    EXPECT_NE(failing.error().find("write error"), std::string::npos) << failing.error();
-    EXPECT_EQ(contentsOf(path), "one two");
+    // A failed append, torn midway, is cut off: the next one starts clean.
+    for (const auto& [call, stage] : {std::pair{Call::WRITE, "write error"}, std::pair{Call::CLOSE, "cannot close"}}) {
+        FailingFileOperations operations(call, EIO);
+        OutputFile failing(operations);
+        EXPECT_FALSE(writeWhole(failing, path, OutputFile::Mode::APPEND, " three"));
+        EXPECT_NE(failing.error().find(stage), std::string::npos) << failing.error();
+        EXPECT_EQ(contentsOf(path), "one two");
+        EXPECT_TRUE(operations.removed.empty());
+    }
+}
+
+TEST(OutputFileTest, StagedContentsCanBeReadBeforeTheyAreCommittedOrAbandoned) {
+    testing::TempDirectory directory;
+    const std::string path = directory.writeFile("made.seg", "old");
+    for (bool keep : {false, true}) {
+        OutputFile file;
+        ASSERT_TRUE(file.open(path, OutputFile::Mode::REPLACE) && file.write("new") && file.stage()) << file.error();
+        EXPECT_EQ(contentsOf(file.temporaryPath()), "new");
+        EXPECT_EQ(contentsOf(path), "old");
+        if (keep) {
+            EXPECT_TRUE(file.commit()) << file.error();
+        } else {
+            file.abandon();
+            EXPECT_FALSE(file.commit());
+        }
+        EXPECT_EQ(contentsOf(path), keep ? "new" : "old");
+        EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"made.seg"});
+    }
+}
+
+// Two files that belong together: a rename or a link that fails at any
+// point leaves both as they were, and says so.
+TEST(OutputFileTest, FilesCommittedTogetherChangeTogetherOrNotAtAll) {
+    struct Case {
+        Call call;
+        int nth;
+        const char* message;  // empty when all goes well
+    };
+    const Case cases[] = {
+        {Call::NONE, 0, ""},
+        {Call::RENAME, 1, "pair.h: cannot rename into place"},
+        {Call::RENAME, 2, "pair.c: cannot rename into place: No space left on device; the files written before it were put back"},
+        {Call::LINK, 1, "pair.h: cannot keep the old file"},
+        {Call::LINK, 2, "pair.c: cannot keep the old file"},
+    };
+    for (const Case& c : cases) {
+        for (bool exists : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth
+                                              << (exists ? ", over old files" : ", new files"));
+            if (!exists && c.call == Call::LINK) continue;  // nothing to keep
+            testing::TempDirectory directory;
+            const fs::path header = directory.path() / "pair.h";
+            const fs::path code = directory.path() / "pair.c";
+            if (exists) {
+                directory.writeFile("pair.h", "old h");
+                directory.writeFile("pair.c", "old c");
+            }
+            FailingFileOperations operations(c.call, ENOSPC, c.nth);
+            OutputFile first(operations);
+            OutputFile second(operations);
+            ASSERT_TRUE(first.open(header.string(), OutputFile::Mode::REPLACE) && first.write("new h") && first.stage());
+            ASSERT_TRUE(second.open(code.string(), OutputFile::Mode::REPLACE) && second.write("new c") &&
+                        second.stage());
+            OutputFile* const pair[] = {&first, &second};
+            std::string error;
+            const bool committed = OutputFile::commitTogether(pair, error);
+            EXPECT_EQ(committed, *c.message == '\0') << error;
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            if (committed) {
+                EXPECT_EQ(contentsOf(header) + contentsOf(code), "new hnew c");
+            } else if (exists) {
+                EXPECT_EQ(contentsOf(header) + contentsOf(code), "old hold c");
+            }
+            const std::vector<std::string> expected =
+                committed || exists ? std::vector<std::string>{"pair.c", "pair.h"} : std::vector<std::string>{};
+            EXPECT_EQ(namesIn(directory.path()), expected);
+        }
+    }
+}
+
+TEST(OutputFileTest, FilesThatCannotBePutBackAreNamedAndTheOldContentsKept) {
+    testing::TempDirectory directory;
+    directory.writeFile("pair.h", "old h");
+    directory.writeFile("pair.c", "old c");
+    FailingFileOperations operations(Call::RENAME, EIO, 2, 2);  // the second file's rename and the put-back fail
+    OutputFile first(operations);
+    OutputFile second(operations);
+    ASSERT_TRUE(first.open((directory.path() / "pair.h").string(), OutputFile::Mode::REPLACE) && first.write("new h") &&
+                first.stage());
+    ASSERT_TRUE(second.open((directory.path() / "pair.c").string(), OutputFile::Mode::REPLACE) &&
+                second.write("new c") && second.stage());
+    OutputFile* const pair[] = {&first, &second};
+    std::string error;
+    EXPECT_FALSE(OutputFile::commitTogether(pair, error));
+    EXPECT_NE(error.find("pair.h: cannot put the old file back"), std::string::npos) << error;
+    EXPECT_NE(error.find("the files do not belong together"), std::string::npos) << error;
+    const std::vector<std::string> names = namesIn(directory.path());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(contentsOf(directory.path() / "pair.h"), "new h");
+    EXPECT_EQ(contentsOf(directory.path() / "pair.c"), "old c");
+    EXPECT_NE(error.find(names[0]), std::string::npos) << error;  // the old pair.h, kept under its own name
+    EXPECT_EQ(contentsOf(directory.path() / names[0]), "old h");
 }
 
 TEST(OutputFileTest, AnAttachedStreamIsWrittenAndFlushedButNotClosed) {

@@ -19,6 +19,7 @@ namespace tavrel {
 namespace {
 
 using testing::LoadedSystem;
+using testing::SegmentSource;
 
 constexpr int CYCLES = 10000;
 
@@ -164,9 +165,8 @@ std::vector<std::string> readLines(const std::string& file) {
 }
 
 struct CCase {
-    const char* file;  // under the examples, or empty for FEATURES_SEGMENT
-    const char* segment;
-    float gain;        // given to the first output with rules
+    SegmentSource source;
+    float gain;  // given to the first output with rules
 };
 
 class CExportTest : public ::testing::TestWithParam<CCase> {};
@@ -175,10 +175,7 @@ TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
     testing::TempDirectory directory;
     LoadedSystem system;
     const CCase& c = GetParam();
-    const std::string file = *c.file ? std::string(TAVREL_EXAMPLES "/") + c.file
-                                     : directory.writeFile("features.seg", FEATURES_SEGMENT);
-    ASSERT_TRUE(system.load(file));
-    Segment* segment = system.segment(c.segment);
+    Segment* segment = system.load(c.source);
     ASSERT_NE(segment, nullptr);
     ASSERT_TRUE(segment->ready());
     for (int16_t o = 0; o < segment->outputCount(); ++o) {
@@ -215,23 +212,25 @@ TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, CExportTest,
-                         ::testing::Values(CCase{"heating/heating.sys", "ROOM", 1.0f},
-                                           CCase{"heating/heating.sys", "HEATCTL", 1.0f},
-                                           CCase{"heating/heating.sys", "SCORE", 1.0f},
-                                           CCase{"datatable/heating_curve.sys", "WEATHER", 1.0f},
-                                           CCase{"datatable/heating_curve.sys", "CURVE", 1.0f},
-                                           CCase{"", "FEATURES", 1.0f}, CCase{"heating/heating.sys", "HEATCTL", 0.7f},
-                                           CCase{"", "FEATURES", -1.5f}),
+                         ::testing::Values(CCase{{"heating/heating.sys", "ROOM"}, 1.0f},
+                                           CCase{{"heating/heating.sys", "HEATCTL"}, 1.0f},
+                                           CCase{{"heating/heating.sys", "SCORE"}, 1.0f},
+                                           CCase{{"datatable/heating_curve.sys", "WEATHER"}, 1.0f},
+                                           CCase{{"datatable/heating_curve.sys", "CURVE"}, 1.0f},
+                                           CCase{{nullptr, "FEATURES", FEATURES_SEGMENT}, 1.0f},
+                                           CCase{{"heating/heating.sys", "HEATCTL"}, 0.7f},
+                                           CCase{{nullptr, "FEATURES", FEATURES_SEGMENT}, -1.5f}),
                          [](const auto& info) {
-                             return std::string(info.param.segment) + "_" + std::to_string(info.index);
+                             return std::string(info.param.source.segment) + "_" + std::to_string(info.index);
                          });
 
 TEST(CExportRefusalTest, SegmentThatCannotBeWrittenSaysWhy) {
-    testing::TempDirectory directory;
     LoadedSystem system;
-    ASSERT_TRUE(system.load(directory.writeFile("names.seg", "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
-                                                             "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n")));
-    CExporter exporter(*system.segment("lower"));
+    const Segment* segment = system.load({nullptr, "lower",
+                                          "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
+                                          "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n"});
+    ASSERT_NE(segment, nullptr);
+    CExporter exporter(*segment);
     std::string header;
     std::string source;
     EXPECT_FALSE(exporter.write(header, source));
@@ -262,11 +261,11 @@ TEST(CExportDepthTest, DeepExpressionsAndIfsAreWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::TempDirectory directory;
         LoadedSystem system;
-        ASSERT_TRUE(system.load(directory.writeFile(
-            "deep.seg", "SEGMENT DEEP\nLOCAL Y (0, 100)\nINITIALIZATION\n" + c.statements + "\nEND\nEND DEEP\n")));
-        CExporter exporter(*system.segment("DEEP"));
+        const std::string text = "SEGMENT DEEP\nLOCAL Y (0, 100)\nINITIALIZATION\n" + c.statements + "\nEND\nEND DEEP\n";
+        const Segment* segment = system.load({nullptr, "DEEP", text.c_str()});
+        ASSERT_NE(segment, nullptr);
+        CExporter exporter(*segment);
         std::string header;
         std::string source;
         ASSERT_TRUE(exporter.write(header, source)) << exporter.error();

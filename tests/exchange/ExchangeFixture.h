@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fl/Headers.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -15,8 +16,17 @@
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
 #include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
 
 namespace tavrel::testing {
+
+// A segment to load: from a file under the examples, or, where text is
+// given, from that text as a file of its own.
+struct SegmentSource {
+    const char* file;
+    const char* segment;
+    const char* text = nullptr;
+};
 
 // Segments loaded from files the way the batch tool loads them.
 class LoadedSystem {
@@ -25,6 +35,18 @@ public:
         system_.setConsole(nullptr);
     }
     bool load(const std::string& file) { return system_.loadFile(file); }
+    // The source's segment; null, with a test failure, when it is missing.
+    Segment* load(const SegmentSource& source) {
+        const std::string file = source.text != nullptr
+                                     ? directory_.writeFile(std::string(source.segment) + ".seg", source.text)
+                                     : std::string(TAVREL_EXAMPLES "/") + source.file;
+        Segment* found = load(file) ? segment(source.segment) : nullptr;
+        if (found == nullptr) {
+            ADD_FAILURE() << "no segment " << source.segment << " loaded from " << file << ": "
+                          << (sink_.lines.empty() ? std::string() : sink_.lines.back());
+        }
+        return found;
+    }
     // The segment of that name; null when there is none.
     Segment* segment(const std::string& name) const {
         for (int16_t i = 0; i < system_.segmentCount(); ++i) {
@@ -35,6 +57,7 @@ public:
     const std::vector<std::string>& messages() const { return sink_.lines; }
 
 private:
+    TempDirectory directory_;
     CollectingMessageSink sink_;
     Settings settings_;
     SettingsReader settingsReader_;

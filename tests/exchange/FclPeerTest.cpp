@@ -11,13 +11,15 @@
 #include "exchange/FclParser.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
+#include "exchange/NumberText.h"
+#include "exchange/TermPoints.h"
 #include "tests/exchange/ExchangeFixture.h"
-#include "tests/support/TempDirectory.h"
 
 namespace tavrel {
 namespace {
 
 using testing::LoadedSystem;
+using testing::SegmentSource;
 
 constexpr double TOLERANCE = 0.005;  // of the output's range
 constexpr int CYCLES = 1000;
@@ -97,34 +99,25 @@ std::string writeFcl(Segment& segment) {
 }
 
 // The segment file made from FCL text, loaded into system.
-Segment* importFcl(const std::string& fcl, LoadedSystem& system, testing::TempDirectory& directory,
-                   const std::string& name) {
+Segment* importFcl(const std::string& fcl, LoadedSystem& system, const std::string& name) {
     FclParser parser;
     FclFunctionBlock block;
     EXPECT_TRUE(parser.parse(fcl, block)) << parser.errorLine() << ": " << parser.error() << "\n" << fcl;
     FclSegmentBuilder builder;
     std::string text;
     EXPECT_TRUE(builder.build(block, "peer.fcl", text)) << builder.errorLine() << ": " << builder.error();
-    const std::string file = directory.writeFile(name + ".seg", text);
-    EXPECT_TRUE(system.load(file)) << text;
-    return system.segment(name);
+    return system.load({nullptr, name.c_str(), text.c_str()});
 }
 
-struct ExportCase {
-    const char* file;  // under the examples, or empty for MIXED_SEGMENT
-    const char* segment;
-};
+const SegmentSource EXPORTED[] = {
+    {"heating/heating.sys", "HEATCTL"}, {"datatable/heating_curve.sys", "CURVE"}, {nullptr, "MIXED", MIXED_SEGMENT}};
 
-class FclExportPeerTest : public ::testing::TestWithParam<ExportCase> {};
+class FclExportPeerTest : public ::testing::TestWithParam<SegmentSource> {};
 
 TEST_P(FclExportPeerTest, FuzzyliteComputesTheSameOutputs) {
-    testing::TempDirectory directory;
     LoadedSystem system;
-    const ExportCase& c = GetParam();
-    const std::string file = *c.file ? std::string(TAVREL_EXAMPLES "/") + c.file
-                                     : directory.writeFile("mixed.seg", MIXED_SEGMENT);
-    ASSERT_TRUE(system.load(file));
-    Segment* segment = system.segment(c.segment);
+    const SegmentSource& c = GetParam();
+    Segment* segment = system.load(c);
     ASSERT_NE(segment, nullptr);
     std::unique_ptr<fl::Engine> peer = testing::fuzzyliteFromFcl(writeFcl(*segment));
     const Difference difference = comparePeers(*segment, *peer, 2024);
@@ -133,10 +126,7 @@ TEST_P(FclExportPeerTest, FuzzyliteComputesTheSameOutputs) {
     EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, FclExportPeerTest,
-                         ::testing::Values(ExportCase{"heating/heating.sys", "HEATCTL"},
-                                           ExportCase{"datatable/heating_curve.sys", "CURVE"},
-                                           ExportCase{"", "MIXED"}),
+INSTANTIATE_TEST_SUITE_P(Examples, FclExportPeerTest, ::testing::ValuesIn(EXPORTED),
                          [](const auto& info) { return std::string(info.param.segment); });
 
 // A controller built in fuzzylite and written by its own FCL exporter. Its
@@ -183,11 +173,10 @@ std::unique_ptr<fl::Engine> fuzzyliteController() {
 }
 
 TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
-    testing::TempDirectory directory;
     LoadedSystem system;
     std::unique_ptr<fl::Engine> peer = fuzzyliteController();
     const std::string fcl = fl::FclExporter().toString(peer.get());
-    Segment* segment = importFcl(fcl, system, directory, "PEER");
+    Segment* segment = importFcl(fcl, system, "PEER");
     ASSERT_NE(segment, nullptr);
     const Difference difference = comparePeers(*segment, *peer, 77);
     std::printf("largest difference importing fuzzylite's FCL: %.5f %% of the range (%s)\n",
@@ -199,16 +188,13 @@ TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
 // function block on (the comment block lists the parts a segment read
 // from FCL no longer has).
 TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
-    testing::TempDirectory directory;
-    for (const ExportCase& c : {ExportCase{"heating/heating.sys", "HEATCTL"},
-                                ExportCase{"datatable/heating_curve.sys", "CURVE"}, ExportCase{"", "MIXED"}}) {
+    for (const SegmentSource& c : EXPORTED) {
         LoadedSystem original;
-        const std::string file = *c.file ? std::string(TAVREL_EXAMPLES "/") + c.file
-                                         : directory.writeFile("mixed.seg", MIXED_SEGMENT);
-        ASSERT_TRUE(original.load(file));
-        const std::string first = writeFcl(*original.segment(c.segment));
+        Segment* exported = original.load(c);
+        ASSERT_NE(exported, nullptr);
+        const std::string first = writeFcl(*exported);
         LoadedSystem imported;
-        Segment* segment = importFcl(first, imported, directory, c.segment);
+        Segment* segment = importFcl(first, imported, c.segment);
         ASSERT_NE(segment, nullptr);
         const std::string second = writeFcl(*segment);
         const auto body = [](const std::string& text) { return text.substr(text.find("FUNCTION_BLOCK")); };
@@ -222,9 +208,8 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
 // A relative THEN moves the output by its change, a change of 0 included;
 // FCL cannot say that, so such a rule is left out and listed.
 TEST(FclExportTest, RelativeRulesAreLeftOutEvenWithAChangeOfZero) {
-    testing::TempDirectory directory;
     LoadedSystem system;
-    ASSERT_TRUE(system.load(directory.writeFile("hold.seg", R"(SEGMENT HOLD
+    Segment* segment = system.load({nullptr, "HOLD", R"(SEGMENT HOLD
 IN  A (0, 10)
 OUT Y (0, 100)
 SYMBOL LOW OF A (0, 0, 4, 6)
@@ -233,12 +218,47 @@ SYMBOL MID OF Y (40, 50, 50, 60)
 IF A IS LOW THEN Y + 0 ;
 IF A IS HIGH THEN Y IS MID ;
 END HOLD
-)")));
-    FclWriter writer(*system.segment("HOLD"));
+)"});
+    ASSERT_NE(segment, nullptr);
+    FclWriter writer(*segment);
     std::string text;
     ASSERT_TRUE(writer.write(text)) << writer.error();
     ASSERT_EQ(writer.omissions().size(), 1u);
     EXPECT_NE(writer.omissions()[0].find("rule 1: relative THEN"), std::string::npos) << writer.omissions()[0];
+}
+
+// Each output term stands at the center the engine's rules use, also for
+// sets whose feet lie beyond the range.
+TEST(FclExportTest, OutputTermsStandAtTheCentersOfTheRules) {
+    LoadedSystem system;
+    Segment* segment = system.load({nullptr, "CENTERS", R"(SEGMENT CENTERS
+IN  A (0, 10)
+OUT Y (0, 100)
+SYMBOL S1 OF A (0, 0, 2, 3)
+SYMBOL S2 OF A (2, 3, 5, 6)
+SYMBOL S3 OF A (5, 6, 8, 9)
+SYMBOL S4 OF A (8, 9, 10, 10)
+SYMBOL INSIDE OF Y (20, 30, 40, 70)
+SYMBOL LEFT OF Y (-40, -20, 10, 30)
+SYMBOL RIGHT OF Y (80, 90, 130, 150)
+SYMBOL GIVEN OF Y (10, 20, 30, 40, 1, 35)
+IF A IS S1 THEN Y IS INSIDE ;
+IF A IS S2 THEN Y IS LEFT ;
+IF A IS S3 THEN Y IS RIGHT ;
+IF A IS S4 THEN Y IS GIVEN ;
+END CENTERS
+)"});
+    ASSERT_NE(segment, nullptr);
+    const std::string text = writeFcl(*segment);
+    const RuleBase& rules = *segment->ruleBase(0);
+    const ScaledValue& y = *segment->output(0);
+    ASSERT_EQ(rules.ruleCount(), 4);
+    int n = 0;
+    for (const char* name : {"INSIDE", "LEFT", "RIGHT", "GIVEN"}) {
+        const std::string term = std::string("TERM ") + name + " := " +
+                                 shortestText(valueOfCode(y, rules.rule(n++)->consequent()->center())) + ";";
+        EXPECT_NE(text.find(term), std::string::npos) << term << "\n" << text;
+    }
 }
 
 }  // namespace

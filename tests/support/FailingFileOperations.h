@@ -1,24 +1,37 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "core/FileOperations.h"
 
 namespace tavrel::testing {
 
-// The real file operations, except that one chosen call fails with a chosen
-// error. A failing close still closes, as the system's does.
+// The real file operations, except that a chosen call fails with a chosen
+// error: every call of that kind, or only the nth (counting from 1), so a
+// test can fail each call in turn. A failing write first writes half of its
+// bytes, as a disk that fills up midway leaves them; a failing close still
+// closes, as the system's does. Every path removed is recorded.
+//
+//     FailingFileOperations full(Call::WRITE, ENOSPC, 3);  // the third write fails
 class FailingFileOperations final : public FileOperations {
 public:
-    enum class Call { NONE, OPEN, WRITE, FLUSH, CLOSE, RENAME };
+    enum class Call { NONE, OPEN, WRITE, FLUSH, CLOSE, RENAME, LINK };
+    static constexpr int EVERY_CALL = 0;
 
-    explicit FailingFileOperations(Call failing = Call::NONE, int error = ENOSPC) : failing_(failing), error_(error) {}
+    // From the nth call on, times calls fail.
+    explicit FailingFileOperations(Call failing = Call::NONE, int error = ENOSPC, int nth = EVERY_CALL, int times = 1)
+        : failing_(failing), error_(error), nth_(nth), times_(times) {}
 
     int open(const char* path, int flags, mode_t mode) override {
         return fails(Call::OPEN) ? -1 : FileOperations::open(path, flags, mode);
     }
     ssize_t write(int descriptor, const void* bytes, std::size_t count) override {
-        return fails(Call::WRITE) ? -1 : FileOperations::write(descriptor, bytes, count);
+        if (!fails(Call::WRITE)) return FileOperations::write(descriptor, bytes, count);
+        if (count > 1) FileOperations::write(descriptor, bytes, count / 2);
+        errno = error_;
+        return -1;
     }
     int flush(int descriptor) override { return fails(Call::FLUSH) ? -1 : FileOperations::flush(descriptor); }
     int close(int descriptor) override {
@@ -28,16 +41,36 @@ public:
     int rename(const char* from, const char* to) override {
         return fails(Call::RENAME) ? -1 : FileOperations::rename(from, to);
     }
+    int link(const char* from, const char* to) override {
+        return fails(Call::LINK) ? -1 : FileOperations::link(from, to);
+    }
+    int unlink(const char* path) override {
+        removed.emplace_back(path);
+        return FileOperations::unlink(path);
+    }
+
+    // Calls of the failing kind so far, the failed one included.
+    int calls() const { return calls_; }
+    bool failed() const { return failedCount_ > 0; }
+
+    std::vector<std::string> removed;
 
 private:
-    bool fails(Call call) const {
+    bool fails(Call call) {
         if (call != failing_) return false;
+        ++calls_;
+        if (nth_ != EVERY_CALL && (calls_ < nth_ || calls_ - nth_ >= times_)) return false;
+        ++failedCount_;
         errno = error_;
         return true;
     }
 
     Call failing_;
     int error_;
+    int nth_;
+    int times_;
+    int calls_ = 0;
+    int failedCount_ = 0;
 };
 
 }  // namespace tavrel::testing
