@@ -8,6 +8,7 @@
 #                        FUZZ_TIMEOUT= is the hang limit per input (default 1 s)
 # make coverage          run the tests with coverage and print it per folder (gcovr)
 # make valgrind          run the tests under valgrind's memcheck
+# make guide-images      refresh the screenshots of docs/guide.md from its key files
 # make install           install the programs, man pages and examples under
 #                        $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
 
@@ -33,7 +34,7 @@ DESTDIR ?=
 # Files that write what the user keeps; their coverage is printed one by one.
 WRITER_FILES = Writer HardCopy DiagnosticLog TracePlot
 
-.PHONY: deps run test bench fuzz coverage valgrind install clean
+.PHONY: deps run test bench fuzz coverage valgrind install guide-images clean
 
 deps:
 	@scripts/install-deps
@@ -83,6 +84,12 @@ install: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target programs
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+guide-images: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target programs
+	tests/docs/guide-check.sh $(abspath $(BUILD_DIR))/app/tvrsim/tvrsim $(abspath $(BUILD_DIR))/app/tvr/tvr \
+	  $(abspath docs/guide.md) $(abspath examples) --update
 
 clean:
 	rm -rf build

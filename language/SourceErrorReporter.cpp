@@ -30,6 +30,7 @@ std::string markerUpToCaret(std::string marker, std::string_view line) {
 
 void SourceErrorReporter::sourceError(SourceReader& reader, std::string_view message,
                                       std::string_view expected) {
+    if (!admitError(reader)) return;
     SourceErrorLines lines = reader.Error_lines(message, expected);
     tellListener(reader, {{}, 0, 0, message, expected, false});
     postLines(std::move(lines));
@@ -41,6 +42,18 @@ void SourceErrorReporter::sourceWarning(SourceReader& reader, std::string_view m
     lines.message = "    Warning ";
     lines.message += message;
     postLines(std::move(lines));
+}
+
+bool SourceErrorReporter::admitError(SourceReader& reader) {
+    const int count = reader.countError();
+    if (count <= MAX_ERRORS_PER_FILE) return true;
+    if (count == MAX_ERRORS_PER_FILE + 1) {
+        constexpr std::string_view TOO_MANY = "Too many errors";
+        tellListener(reader, {{}, 0, 0, TOO_MANY, {}, false});
+        notice(TOO_MANY);
+    }
+    reader.abandon();
+    return false;
 }
 
 void SourceErrorReporter::tellListener(const SourceReader& reader, SourceError error) {
@@ -59,7 +72,8 @@ void SourceErrorReporter::postLines(SourceErrorLines lines) {
     sink_->postMessage(lines.message);
 }
 
-void SourceErrorReporter::limitError(std::string_view what, int limit, const SourceReader* where) {
+void SourceErrorReporter::limitError(std::string_view what, int limit, SourceReader* where) {
+    if (where != nullptr && !admitError(*where)) return;
     std::string text = "Exceeded maximum number of ";
     text += what;
     char number[16];

@@ -32,18 +32,27 @@ public:
 // "    Error %s" or "    Error %s: %s expected"); a warning the same way with
 // "    Warning %s"; a limit error as the single line "Exceeded maximum number
 // of %s %d". Sink and listener may be null.
+//
+// A file gets at most MAX_ERRORS_PER_FILE errors (limit errors with a place
+// included, warnings not): the next one is shown as "Too many errors" and the
+// rest of the file is abandoned, so that a file of another kind or a huge
+// broken one fails at once instead of burying the first errors.
 class SourceErrorReporter {
 public:
+    static constexpr int MAX_ERRORS_PER_FILE = 50;
+
     SourceErrorReporter(MessageSink* sink, SourceErrorListener* listener)
         : sink_(sink), listener_(listener) {}
 
     void sourceError(SourceReader& reader, std::string_view message, std::string_view expected = {});
     void sourceWarning(SourceReader& reader, std::string_view message);
     // The listener hears of it only when the reader says where it happened.
-    void limitError(std::string_view what, int limit, const SourceReader* where = nullptr);
+    void limitError(std::string_view what, int limit, SourceReader* where = nullptr);
     void notice(std::string_view line);
 
 private:
+    // Counts an error of the reader's file; false when it is not to be shown.
+    bool admitError(SourceReader& reader);
     // Places the error at the reader's current token.
     void tellListener(const SourceReader& reader, SourceError error);
     void postLines(SourceErrorLines lines);

@@ -109,8 +109,24 @@ void SourceReader::Set_keywords(KeywordList keywords, int16_t count) {
 }
 
 bool SourceReader::At_end() const {
-    return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0;
+    return file_ == nullptr || root().abandoned_ || std::feof(file_) != 0 || std::ferror(file_) != 0;
 }
+
+SourceReader& SourceReader::root() {
+    SourceReader* reader = this;
+    while (reader->parent_ != nullptr) reader = reader->parent_;
+    return *reader;
+}
+
+const SourceReader& SourceReader::root() const {
+    const SourceReader* reader = this;
+    while (reader->parent_ != nullptr) reader = reader->parent_;
+    return *reader;
+}
+
+int SourceReader::countError() { return ++root().errorCount_; }
+
+void SourceReader::abandon() { root().abandoned_ = true; }
 
 std::string_view SourceReader::rawToken() const {
     return std::string_view(state_.rawLine).substr(state_.tokenStart, state_.tokenLength);
@@ -130,6 +146,7 @@ bool SourceReader::tokenIsNumber() const {
 // without a newline leaves the end-of-file indicator clear, so that At_end
 // turns true only when a read finds nothing.
 bool SourceReader::readLine() {
+    if (root().abandoned_) return false;
     std::string line;
     int c = 0;
     while (line.size() < static_cast<size_t>(MAX_READ) && (c = std::getc(file_)) != EOF) {

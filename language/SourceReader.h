@@ -62,8 +62,16 @@ public:
     // empty token. A count is never taken beyond the list's size.
     void Set_keywords(KeywordList keywords, int16_t count);
 
-    // True without a file, or once a line read has found nothing left.
+    // True without a file, once a line read has found nothing left, or once
+    // the file was abandoned.
     bool At_end() const;
+
+    // Counts an error reported at a place of this file, once for the file
+    // however deeply readers are nested in it; returns the count so far.
+    int countError();
+    // Gives up the rest of the file: no further line is read, At_end() is true.
+    void abandon();
+    bool abandoned() const { return root().abandoned_; }
 
     // Scans the next token (advance) or the current one again from its
     // start. stopChar and quoteChar of 0 mean none. False only when a new
@@ -165,6 +173,8 @@ private:
     bool convertDouble(double& value, char expectedDelimiter, bool advance,
                        std::string_view routine);
     void printReport() const;
+    SourceReader& root();
+    const SourceReader& root() const;
 
     SourceReader* parent_ = nullptr;
     std::unique_ptr<std::FILE, FileCloser> ownedFile_;
@@ -178,6 +188,8 @@ private:
     char lastDelimiter_ = 0;
     std::string markerLine_;
     std::string messageText_;
+    int errorCount_ = 0;      // kept by the reader that opened the file
+    bool abandoned_ = false;  // likewise
 };
 
 }  // namespace tavrel

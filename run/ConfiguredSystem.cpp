@@ -58,6 +58,7 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
     }
     bool ok = true;
     while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
+    ok = ok && !reader.abandoned();  // after too many errors, also of settings
     finishFile();
     return ok;
 }

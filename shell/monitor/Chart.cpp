@@ -98,6 +98,16 @@ void Chart::point(float x, float y) {
     graphics().putPixel(toPixelX(x), toPixelY(y), penColor_);
 }
 
+bool Chart::copyPixels(Image& into) {
+    activate();
+    return graphics().getImage(0, height(), width(), 0, into);
+}
+
+void Chart::pastePixels(const Image& image) {
+    activate();
+    graphics().putImage(0, height(), width(), 0, image);
+}
+
 void Chart::moveTo(float x, float y) { position_ = toPixel(x, y); }
 
 void Chart::drawTo(float x, float y) {

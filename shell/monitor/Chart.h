@@ -7,6 +7,8 @@
 
 namespace tavrel {
 
+class Image;
+
 // A plot window: drawing in world coordinates (x and y ranges set by the
 // owner) with a pen, a dotted grid and optional axis labels outside the
 // window, x labels below and y labels to the left.
@@ -32,6 +34,11 @@ public:
     void point(float x, float y);
     void moveTo(float x, float y);
     void drawTo(float x, float y);
+
+    // The window's pixels, copied out and put back, for pictures drawn once
+    // and shown again.
+    bool copyPixels(Image& into);
+    void pastePixels(const Image& image);
 
     int16_t gridColor() const { return gridColor_; }
     int16_t penColor() const { return penColor_; }

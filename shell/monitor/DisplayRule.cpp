@@ -54,7 +54,7 @@ void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row
     screen_.applyTextStyle();
     const float labelWidth = 1.05f * plot.textWidthWorld("0.5");
     const float lineHeight = plot.textHeightWorld("M") * 1.3f;
-    row = arrange(frame, rule.termCount(), labelWidth, lineHeight);
+    row = arrange(frame, rule.termCount(), labelWidth, lineHeight);  // saved IF panels forgotten
 
     const ColorScheme& colors = screen_.colors();
     plot.activate();
@@ -91,7 +91,7 @@ bool DisplayRule::draw(const Rule& rule, RuleRow& row) {
         set_.show(*term);
         set_.setColors(colors.displayColors[3], colors.displayColors[4]);
         set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw && s + 1 == row.slots);
-        set_.drawAntecedent();
+        set_.drawAntecedent(&row.termPictures[static_cast<std::size_t>(s)]);
     }
     const float strength = static_cast<float>(rule.strength());
     if (!row.mustDraw && strength == row.lastStrength) return false;

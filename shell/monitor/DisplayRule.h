@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Rule.h"
+#include "shell/monitor/SavedPanel.h"
 #include "ui/Viewport.h"
 
 namespace tavrel {
@@ -18,6 +19,7 @@ struct RuleRow {
     float labelRight = 0;  // right edge of the label column
     int16_t slots = 0;     // term slots, stacked from the top
     std::array<ScreenArea, Rule::MAX_TERMS> termPanels{};
+    std::array<SavedPanel, Rule::MAX_TERMS> termPictures;  // each IF panel's set on its grid
     ScreenArea thenPanel;
     ScreenArea resultPanel;
     bool mustDraw = true;
@@ -41,8 +43,10 @@ public:
     // Arranges the row for the rule and draws its frame and labels; the
     // next draw draws every panel.
     void layout(const Rule& rule, const ScreenArea& frame, RuleRow& row);
-    // IF panels every time; THEN and result panels when the strength
-    // changed or after a layout. Returns whether those two were drawn.
+    // IF panels every time (their sets and grids put back as saved after the
+    // first drawing, the value and degree lines drawn anew); THEN and result
+    // panels when the strength changed or after a layout. Returns whether
+    // those two were drawn.
     bool draw(const Rule& rule, RuleRow& row);
 
 private:

@@ -1,10 +1,13 @@
 #include "shell/monitor/DisplaySet.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
 #include "shell/monitor/Chart.h"
+#include "shell/monitor/SavedPanel.h"
 
 namespace tavrel {
 
@@ -56,13 +59,27 @@ DisplaySet::Outline DisplaySet::outline(uint16_t level) const {
                    value_->decode(code(above_ - f * fall)), value_->decode(above_), fromTruth(cut)};
 }
 
-void DisplaySet::drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged) {
+void DisplaySet::clearWithGrid(SavedPanel* background) {
+    SavedPanel::Key key = SavedPanel::keyOf(*chart_);
+    key[4] = std::bit_cast<int32_t>(xStep_);
+    key[5] = chart_->gridColor();
+    if (background != nullptr && background->restore(*chart_, key)) return;
+    chart_->clear(false);
+    chart_->grid(xStep_, GRID_Y_STEP, labels_, false);
+    labels_ = false;
+    if (background != nullptr) background->save(*chart_, key);
+}
+
+void DisplaySet::drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged, SavedPanel* background) {
     if (value_ == nullptr) return;
     if (skipUnchanged && drawn_ && int32_t{level} == lastDrawnDegree_) return;
     Chart& chart = *chart_;
-    if (clearFirst) chart.clear(false);
-    chart.grid(xStep_, GRID_Y_STEP, labels_, false);
-    labels_ = false;
+    if (clearFirst) {
+        clearWithGrid(background);
+    } else if (background == nullptr) {
+        chart.grid(xStep_, GRID_Y_STEP, labels_, false);
+        labels_ = false;
+    }
     const Outline o = outline(level);
     chart.setPen(curveColor_);
     chart.moveTo(o.leftFoot, 0.0f);
@@ -78,9 +95,30 @@ void DisplaySet::degreeLine() {
     chart_->line(value_->minimum(), fromTruth(degree_), value_->maximum(), fromTruth(degree_));
 }
 
-void DisplaySet::drawAntecedent() {
+std::array<int32_t, 12> DisplaySet::pictureKey() const {
+    SavedPanel::Key key = SavedPanel::keyOf(*chart_);
+    const auto value = reinterpret_cast<std::uintptr_t>(value_);
+    key[4] = static_cast<int32_t>(value & 0xFFFFFFFFu);
+    key[5] = static_cast<int32_t>(static_cast<uint64_t>(value) >> 32);
+    key[6] = below_;
+    key[7] = low_;
+    key[8] = high_;
+    key[9] = above_;
+    key[10] = truth_;
+    key[11] = curveColor_ << 16 | chart_->gridColor();
+    return key;
+}
+
+void DisplaySet::drawAntecedent(SavedPanel* saved) {
     if (value_ == nullptr) return;
-    drawAtLevel(truth_, true, false);
+    const SavedPanel::Key key = pictureKey();
+    if (saved != nullptr && saved->restore(*chart_, key)) {
+        lastDrawnDegree_ = truth_;
+        drawn_ = true;
+    } else {
+        drawAtLevel(truth_, true, false);
+        if (saved != nullptr) saved->save(*chart_, key);
+    }
     const float at = value_->decode(value_->current());
     chart_->setPen(markerColor_);
     chart_->line(at, 0.0f, at, 1.0f);

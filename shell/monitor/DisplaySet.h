@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -9,6 +10,7 @@ namespace tavrel {
 
 class Chart;
 class FuzzySet;
+class SavedPanel;
 class ScaledValue;
 class WindowSystem;
 
@@ -30,11 +32,17 @@ public:
     void place(const ScreenArea& panel, bool labels);
 
     // The trapezoid cut at the level (on the truth scale). skipUnchanged:
-    // nothing happens when the set was drawn at this level already.
-    void drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged);
+    // nothing happens when the set was drawn at this level already. With a
+    // background, the grid comes only with the clearing: the cleared chart
+    // with its grid is put back from there when it still fits this chart,
+    // and saved there when drawn afresh.
+    void drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged, SavedPanel* background = nullptr);
     // An IF panel: the whole set on a cleared chart, a marker at the
-    // variable's value and a line at the set's degree.
-    void drawAntecedent();
+    // variable's value and a line at the set's degree. With saved, the set
+    // on its grid is put back from there when it still shows this set in
+    // this place, and saved there when drawn afresh. The grid labels lie
+    // outside the panel: a layout that wants them forgets what was saved.
+    void drawAntecedent(SavedPanel* saved = nullptr);
     // A result panel: the whole set and a line at the set's degree.
     void drawResult();
 
@@ -52,6 +60,9 @@ public:
 
 private:
     void degreeLine();
+    // What the set at its full truth looks like in its place.
+    std::array<int32_t, 12> pictureKey() const;
+    void clearWithGrid(SavedPanel* background);
 
     std::unique_ptr<Chart> chart_;
     const ScaledValue* value_ = nullptr;

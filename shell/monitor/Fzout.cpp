@@ -94,6 +94,8 @@ void Fzout::locate(const ScreenArea& area) {
     outputChart_->place(outputPanel_, true);
     outputChart_->setRange(output()->minimum(), output()->maximum(), 0.0f, 1.0f);
     combinedSet_->place(combinedPanel_, true);
+    combinedGrid_.forget();  // the grid labels come with the next drawing
+    outputGrid_.forget();
     located_ = true;
     layoutChanged_ = true;
 }
@@ -136,14 +138,16 @@ void Fzout::drawCombined() {
     }
     if (!changed) return;
     const ColorScheme& colors = screen_.colors();
+    bool first = true;  // clears the panel
     for (int16_t i = 0; i < ruleCount(); ++i) {
         const FuzzySet* consequent = rule(i)->consequent();
         if (consequent == nullptr) continue;
         combinedSet_->show(*consequent);
         combinedSet_->setColors(colors.variableColors[static_cast<std::size_t>(i) % colors.variableColors.size()],
                                 colors.displayColors[4]);
-        if (i == 0) combinedSet_->place(combinedPanel_, layoutChanged_);
-        combinedSet_->drawAtLevel(rule(i)->strength(), i == 0, false);
+        if (first) combinedSet_->place(combinedPanel_, layoutChanged_);
+        combinedSet_->drawAtLevel(rule(i)->strength(), first, false, &combinedGrid_);
+        first = false;
     }
 }
 
@@ -152,12 +156,16 @@ void Fzout::drawOutput() {
     if (!out.changed() && !layoutChanged_) return;
     const ColorScheme& colors = screen_.colors();
     Chart& chart = *outputChart_;
-    chart.clear(false);
     if (layoutChanged_) {
         outputStep_ = (out.maximum() - out.minimum()) / 2.0f;
         chart.setGridColor(colors.displayColors[2]);
     }
-    chart.grid(outputStep_, 0.5f, layoutChanged_, false);
+    const SavedPanel::Key key = SavedPanel::keyOf(chart);
+    if (!outputGrid_.restore(chart, key)) {
+        chart.clear(false);
+        chart.grid(outputStep_, 0.5f, layoutChanged_, false);
+        outputGrid_.save(chart, key);
+    }
     const float value = out.decode(out.current());
     chart.setPen(colors.displayColors[4], LINE_SOLID, THICKNESS_THICK);
     chart.line(value, 0.0f, value, 1.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/RuleBase.h"
 #include "shell/monitor/DisplayRule.h"
+#include "shell/monitor/SavedPanel.h"
 #include "ui/Viewport.h"
 
 namespace tavrel {
@@ -39,6 +40,7 @@ public:
     void draw();
 
     bool located() const { return located_; }
+    const ScreenArea& area() const { return area_; }
     bool layoutChanged() const { return layoutChanged_; }
     const ScreenArea& rowArea(int16_t shownIndex) const { return rowAreas_[static_cast<std::size_t>(shownIndex)]; }
     const RuleRow& row(int16_t slot) const { return rows_[static_cast<std::size_t>(slot)]; }
@@ -65,6 +67,8 @@ private:
     std::array<ScreenArea, MAX_RULES> rowAreas_;
     std::array<bool, MAX_RULES> ruleShown_{};
     std::array<uint16_t, MAX_RULES> combinedStrengths_{};
+    SavedPanel combinedGrid_;  // the combined panel cleared, with its grid
+    SavedPanel outputGrid_;    // the output chart cleared, with its grid
     ScreenArea area_;
     ScreenArea combinedPanel_;
     ScreenArea outputPanel_;

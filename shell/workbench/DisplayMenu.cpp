@@ -23,6 +23,28 @@ void writeWholeNumber(float value, std::string& line, std::size_t column) {
     line += text;
 }
 
+// Items 3 to 7 choose a display mode and set the window split when it is
+// above splitAbove.
+struct ModeItem {
+    KeyCode key;
+    DisplayMode mode;
+    float split;
+    float splitAbove;
+};
+constexpr float ALWAYS = std::numeric_limits<float>::lowest();
+constexpr float NEVER = std::numeric_limits<float>::max();
+constexpr ModeItem MODE_ITEMS[] = {
+    {'3', DisplayMode::NORMAL_DISPLAY, 55, ALWAYS},   {'4', DisplayMode::DISPLAY_WHOLE, 55, 90},
+    {'5', DisplayMode::DISPLAY_PLOT_ONLY, 7, ALWAYS}, {'6', DisplayMode::DISPLAY_NO_PLOT, 0, NEVER},
+    {'7', DisplayMode::DISPLAY_TEXT_ONLY, 100, ALWAYS},
+};
+
+const ModeItem* modeItem(KeyCode key) {
+    for (const ModeItem& item : MODE_ITEMS)
+        if (item.key == key) return &item;
+    return nullptr;
+}
+
 }  // namespace
 
 DisplayMenu::DisplayMenu(ShellContext& shell) : ItemMenu(shell, MENU_DISPLAY) {}
@@ -45,10 +67,13 @@ std::vector<std::string> DisplayMenu::lines() {
 KeyCode DisplayMenu::choose(KeyCode letter) {
     Settings& settings = shell().settings;
     RunControlSystem& system = shell().system;
-    const auto selectMode = [&](DisplayMode mode) {
-        settings.displayMode = mode;
-        system.setDisplayMode(mode);
-    };
+    if (const ModeItem* item = modeItem(letter)) {
+        settings.displayMode = item->mode;
+        system.setDisplayMode(item->mode);
+        if (settings.windowSplit > item->splitAbove) settings.windowSplit = item->split;
+        system.requestRedraw();
+        return letter;
+    }
     switch (letter) {
     case '1':
         settings.textFont = NORMAL_FONT;
@@ -57,25 +82,6 @@ KeyCode DisplayMenu::choose(KeyCode letter) {
     case '2':
         settings.textFont = SMALL_FONT;
         settings.fontSize = 4;
-        break;
-    case '3':
-        selectMode(DisplayMode::NORMAL_DISPLAY);
-        settings.windowSplit = 55;
-        break;
-    case '4':
-        selectMode(DisplayMode::DISPLAY_WHOLE);
-        if (settings.windowSplit > 90) settings.windowSplit = 55;
-        break;
-    case '5':
-        selectMode(DisplayMode::DISPLAY_PLOT_ONLY);
-        settings.windowSplit = 7;
-        break;
-    case '6':
-        selectMode(DisplayMode::DISPLAY_NO_PLOT);
-        break;
-    case '7':
-        selectMode(DisplayMode::DISPLAY_TEXT_ONLY);
-        settings.windowSplit = 100;
         break;
     case 'C':
         settings.applyColorScheme(!settings.monochrome);

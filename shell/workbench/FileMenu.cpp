@@ -42,11 +42,19 @@ KeyCode FileMenu::choose(KeyCode letter) {
     return letter;
 }
 
-void FileMenu::openSegmentFile() {
+// The name typed at the prompt; when there is one, the message box's lines
+// are emptied for what opening the file reports.
+std::string FileMenu::askFileToOpen() {
     DialogServices& dialogs = shell().dialogs;
-    const std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
+    std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
+    if (!name.empty()) dialogs.clearMessages();
+    return name;
+}
+
+void FileMenu::openSegmentFile() {
+    const std::string name = askFileToOpen();
     if (name.empty()) return;
-    dialogs.clearMessages();
+    DialogServices& dialogs = shell().dialogs;
     dialogs.openMessageBox(name, 50, 90);
     const std::array<std::string, 1> files{name};
     RunControlSystem& system = shell().system;
@@ -67,11 +75,9 @@ void FileMenu::closeSegment() {
 }
 
 void FileMenu::openKeyFile() {
-    DialogServices& dialogs = shell().dialogs;
-    const std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
+    const std::string name = askFileToOpen();
     if (name.empty()) return;
-    dialogs.clearMessages();
-    if (!shell().keyFiles.openKeyFile(name)) dialogs.waitMessageBox();
+    if (!shell().keyFiles.openKeyFile(name)) shell().dialogs.waitMessageBox();
 }
 
 }  // namespace tavrel

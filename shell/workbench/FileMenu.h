@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "shell/workbench/PullDownMenu.h"
 
 namespace tavrel {
@@ -17,6 +19,9 @@ protected:
     void openSegmentFile();
     void closeSegment();
     void openKeyFile();
+
+private:
+    std::string askFileToOpen();
 };
 
 }  // namespace tavrel

@@ -57,6 +57,29 @@ TEST_F(HugeInputTest, AHundredThousandNestedParenthesesEvaluateOrAreRefused) {
     }
 }
 
+TEST_F(HugeInputTest, AMillionTermExpressionIsEvaluated) {
+    // Ten terms a line; alternating signs keep every partial sum small.
+    const std::string tenTerms = "+ 3 - 1 + 3 - 1 + 3 - 1 + 3 - 1 + 3 - 1\n";
+    const std::size_t terms = 1'000'000;
+    ASSERT_TRUE(loadAndRun(initializing("Y = 0 " + repeated(tenTerms, terms / 10) + ";")));
+    EXPECT_NEAR(value(0, "Y"), 1'000'000.0f, 100.0f);
+}
+
+TEST_F(HugeInputTest, AHundredThousandRulesStopAtTheRuleLimitAndRun) {
+    const std::string rule = "IF A IS LOW THEN Y IS HIGH\n";
+    EXPECT_TRUE(loadAndRun("SEGMENT S\nIN A (0, 1)\nOUT Y (0, 1)\nSYMBOL LOW (0, 0, 0.5, 1)\n"
+                      "SYMBOL HIGH (0, 0.5, 1, 1)\n" + repeated(rule, 100'000) + "END S\n"));
+    EXPECT_TRUE(posted("Exceeded maximum number of rules per output 99"));
+    EXPECT_GT(value(0, "Y"), 0.5f);
+}
+
+TEST_F(HugeInputTest, FiftyMegabytesOfUnknownWordsStopAtTheErrorCap) {
+    const std::string line = repeated("NONSENSE ", 27) + "\n";
+    EXPECT_FALSE(load("SEGMENT S\n" + repeated(line, 50 * MEGABYTE / line.size()) + "END S\n"));
+    EXPECT_EQ(messages.lines.back(), "Too many errors");
+    EXPECT_LT(messages.lines.size(), 200u);
+}
+
 TEST_F(HugeInputTest, FiftyMegabytesOfCommentsAroundAConfigurationAndASegment) {
     const std::string comment = "! " + std::string(247, 'c') + "\n";
     const std::string padding = repeated(comment, 25 * MEGABYTE / comment.size());

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs tvr in a real window on a virtual X display, types keys into it with
-# xdotool (the Run menu, five simulation steps, a screenshot, Esc, Alt-Q) and
-# checks that it wrote the screenshot and ended cleanly.
-#   window-under-xvfb.sh TVR EXAMPLE_SYSTEM
+# Runs tvr in a real window on a virtual X display and types keys into it
+# with xdotool: the Run pull-down over the title and a screenshot (F12), then
+# five simulation steps, Esc and Alt-Q. Checks that the window shows what the
+# screenshot holds (read back through X), that the screenshot is what a
+# headless run of the same keys draws, and that the program ended cleanly.
+#   window-under-xvfb.sh TVR EXAMPLE_SYSTEM SCREEN_CHECK
 set -euo pipefail
 tvr=$1
 example=$2
+check=$3
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -18,6 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; [[ -f $work/err.txt ]] && cat "$work/err.txt"; exit 1; }
+status_line_top=464  # the bottom line of the screen: function keys or key-file keys
 
 # A free display number.
 display=
@@ -47,10 +51,27 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 
 send() { xdotool key --delay 150 "$@"; sleep 0.3; }
-send r s 5
-send F12
+shot() {  # waits for the screenshot file
+  for _ in $(seq 50); do [[ -s $1 ]] && break; sleep 0.1; done
+  [[ -s $1 ]] || fail "no screenshot $1 written"
+}
+send r F12
+shot tvr0001.png
+sleep 0.5  # the window presents at the display's rate
+"$check" window "$window" tvr0001.png || fail "the window does not show what the screenshot holds"
+
+# The same keys headless draw the same picture above the status line, which
+# shows the key file's keys there.
+mkdir headless
+printf 'R %%CTRLPRTSC %%ESC %%ALTQ\n' >headless/keys.key
+(cd headless && TAVREL_BACKEND=headless "$tvr" /KEY=keys.key "$example" >out.txt 2>&1) || fail "the headless run failed"
+"$check" same tvr0001.png headless/tvr0001.png "$status_line_top" || fail "the window run drew another picture than the headless run"
+
+send Escape r s 5 F12
+shot tvr0002.png
+sleep 0.5
+"$check" window "$window" tvr0002.png || fail "the window does not show the monitor's screenshot"
 send Escape
-for _ in $(seq 50); do [[ -e tvr0001.png ]] && break; sleep 0.1; done
 send alt+q
 
 status=0
@@ -59,9 +80,5 @@ kill -0 "$tvr_pid" 2>/dev/null && fail "tvr did not end after Alt-Q"
 wait "$tvr_pid" || status=$?
 tvr_pid=
 [[ $status -eq 0 ]] || fail "exit status $status"
-[[ -s tvr0001.png ]] || fail "no screenshot written"
-[[ $(head -c 8 tvr0001.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "the screenshot is no PNG"
-size=$(stat -c %s tvr0001.png)
-(( size > 2000 )) || fail "the screenshot is nearly empty ($size bytes)"
 grep -q "Tavrel 1.0" out.txt || fail "no banner"
-echo "window run ended cleanly with a ${size}-byte screenshot"
+echo "window run ended cleanly; its window showed its screenshots"

@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MonitorFixture.h"
 #include "core/KeyCodes.h"
+#include "engine/FuzzySet.h"
 #include "shell/monitor/Fzout.h"
 #include "tests/support/CapturedFile.h"
 #include "ui/ColorScheme.h"
@@ -24,6 +26,13 @@ protected:
         system.setTimeIncrement(0.06f);
     }
     DisplaySegment& controller() { return segment(1); }
+    // The controller in whole mode with its first four rules shown.
+    DisplaySegment& wholeWithFourRules() {
+        DisplaySegment& shown = controller();
+        shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+        for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+        return shown;
+    }
     void runSteps(DisplaySegment& shown, int steps) {
         for (int i = 0; i < steps; ++i) {
             system.step();
@@ -130,9 +139,7 @@ TEST_F(DisplaySegmentTest, ShownRulesReachTheViewAndTheRecord) {
 }
 
 TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) {
-    DisplaySegment& shown = controller();
-    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
-    for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+    DisplaySegment& shown = wholeWithFourRules();
     shown.layout(MONITOR);
     Fzout& view = *shown.fzout(0);
     view.draw();
@@ -151,9 +158,7 @@ TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) 
 // The titles of a rule row ("IF", "AND", "THEN", "RESULT") stay inside its
 // frame: every pixel of the frame's right and top edges keeps the frame's colour.
 TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
-    DisplaySegment& shown = controller();
-    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
-    for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+    DisplaySegment& shown = wholeWithFourRules();
     struct Font {
         int font, size;
     };
@@ -177,6 +182,40 @@ TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
                 EXPECT_EQ(count(frameColor, left, top, right, top), right - left + 1) << "row " << k;
             }
         }
+}
+
+// The IF panels put their sets and grids back from what they saved; the
+// screen must be what drawing everything afresh makes, also after a set
+// changed its shape between cycles.
+TEST_F(DisplaySegmentTest, SavedIfPanelsShowWhatAFreshDrawingShows) {
+    DisplaySegment& shown = wholeWithFourRules();
+    shown.layout(MONITOR);
+    Fzout& view = *shown.fzout(0);
+    system.initializeAll();
+    const auto expectAsFresh = [&](const char* when) {
+        const std::vector<uint8_t> kept = pixels();
+        view.locate(view.area());
+        view.draw();
+        const std::vector<uint8_t> fresh = pixels();
+        // Below the view's top edge, which the last plot's curve may share.
+        const int top = monitor.plot().toPixelY(view.area().top) + 1;
+        int differing = 0, first = -1;
+        for (std::size_t i = static_cast<std::size_t>(top) * Framebuffer::WIDTH; i < fresh.size(); ++i)
+            if (fresh[i] != kept[i] && differing++ == 0) first = static_cast<int>(i);
+        EXPECT_EQ(differing, 0) << when << ": first at x " << first % Framebuffer::WIDTH << " y "
+                                << first / Framebuffer::WIDTH;
+    };
+    for (int round = 0; round < 3; ++round) {
+        runSteps(shown, 7);
+        expectAsFresh("after steps");
+    }
+    // As adapt mode reshapes an input set in place.
+    auto* term = const_cast<FuzzySet*>(view.rule(1)->term(0));
+    ASSERT_NE(term, nullptr);
+    term->setShape(term->below(), term->low(), term->high(), term->above(), static_cast<uint16_t>(term->truth() / 2),
+                   term->center());
+    runSteps(shown, 1);
+    expectAsFresh("after a set changed its shape");
 }
 
 TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheCombinedPanelAndTheValue) {
