@@ -82,6 +82,7 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     ScreenSettings screenSettings;
     SettingsReader settingsReader(settings, &screenSettings, &dialogs, nullptr, nullptr);
     DiagnosticLog diagnostics;
+    diagnostics.reportFailuresTo(&consoleSink);
     diagnostics.setDiagLog(options.diagnosticLogOn, options.diagnosticLogRestart);
     MonitorScreen monitor(windows, settings, &diagnostics);
     DiagnosticLogChannel adaptTrace(diagnostics);
