@@ -14,7 +14,7 @@ struct Settings;
 
 // The four files adapt mode appends to, named by the settings: the adapt
 // log, the plot data, the best-list report and the statistics report. Each
-// entry is appended in one write. A file that cannot be written is reported
+// entry is appended whole or not at all. A file that cannot be written is reported
 // ("PATH: reason") once per file and run, and adapt mode goes on without it.
 class AdaptFiles {
 public:

@@ -8,6 +8,7 @@
 #include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/WriteFaultSweep.h"
 
 namespace tavrel {
 namespace {
@@ -31,10 +32,32 @@ TEST(AdaptFilesTest, AFailingCallIsReportedOncePerFileAndRunAndTheEntryIsNotWrit
         files.beginRun();  // a new run reports it again
         EXPECT_FALSE(files.appendLog("entry\n"));
         EXPECT_EQ(messages.lines.size(), 2u) << int(call);
-        if (call == Call::OPEN || call == Call::WRITE) {
-            EXPECT_EQ(testing::fileText(settings.adaptLogFile), "") << int(call);
-        }
+        EXPECT_EQ(testing::fileText(settings.adaptLogFile), "") << int(call);
     }
+}
+
+TEST(AdaptFilesTest, EveryWriteFailureLeavesNoPartOfAnEntryAndIsReportedOnce) {
+    testing::TempDirectory directory;
+    const std::string log = (directory.path() / "a.log").string();
+    testing::sweepWriteFaults(
+        [&](testing::FailingFileOperations& operations, const testing::WriteFault&) {
+            directory.writeFile("a.log", "earlier\n");
+            Settings settings;
+            settings.adaptLogFile = log;
+            testing::CollectingMessageSink messages;
+            AdaptFiles files(settings, &messages, operations);
+            std::string expected = "earlier\n";
+            bool failed = false;
+            for (const char* entry : {"first\n", "second\n", "third\n"}) {
+                if (files.appendLog(entry))
+                    expected += entry;
+                else
+                    failed = true;
+            }
+            EXPECT_EQ(testing::fileText(log), expected);
+            EXPECT_EQ(messages.lines.size(), failed ? 1u : 0u);
+        },
+        {Call::OPEN, Call::WRITE, Call::CLOSE});
 }
 
 TEST(AdaptFilesTest, EntriesAccumulateAndThePlotDataKeepsItsFirstName) {
