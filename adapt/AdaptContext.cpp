@@ -4,8 +4,8 @@
 
 namespace tavrel {
 
-AdaptContext::AdaptContext(RandomGenerator& generator, DiagnosticChannel* channel)
-    : GeneContext(generator, channel) {
+AdaptContext::AdaptContext(RandomGenerator& generator, MonitorScreen& monitor, DiagnosticChannel* channel)
+    : GeneContext(generator, channel), screen(monitor) {
     ruleTableWeights.set(1, 0);
     ruleTableWeights.set(2, 0);
 }

@@ -10,6 +10,7 @@
 namespace tavrel {
 
 class AdaptSegment;
+class MonitorScreen;
 struct Settings;
 
 // What a candidate needs of the adapt driver: a run that scores it, and
@@ -27,9 +28,11 @@ inline constexpr int MAX_RULE_FLAGS = 100;
 
 // State shared by every candidate of adapt mode: the weighted choices, the
 // limits from the settings, the action of the candidate being made, the
-// display flags candidates get back, and the driver that scores them.
+// display flags candidates get back, the screen their monitor displays draw
+// on, and the driver that scores them.
 struct AdaptContext : GeneContext {
-    explicit AdaptContext(RandomGenerator& generator, DiagnosticChannel* channel = nullptr);
+    // Neither the screen nor the channel is owned; the channel may be null.
+    AdaptContext(RandomGenerator& generator, MonitorScreen& monitor, DiagnosticChannel* channel = nullptr);
 
     // Weights, scale and limits from the settings.
     void applySettings(const Settings& settings);
@@ -47,6 +50,7 @@ struct AdaptContext : GeneContext {
     std::array<uint8_t, MAX_VARIABLES> outputDisplayFlags{};
     std::array<uint8_t, MAX_RULE_FLAGS> ruleDisplayFlags{};
     CandidateEvaluator* evaluator = nullptr;
+    MonitorScreen& screen;
 };
 
 }  // namespace tavrel

@@ -6,12 +6,16 @@
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
+#include "adapt/AdaptStatusWindow.h"
 #include "core/Clock.h"
 #include "core/FreeMemory.h"
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
 #include "engine/ScaledValue.h"
 #include "settings/Settings.h"
+#include "shell/dialogs/DialogServices.h"
+#include "shell/monitor/DisplaySegment.h"
+#include "shell/monitor/MonitorScreen.h"
 #include "ui/ValueFields.h"
 
 namespace tavrel {
@@ -21,16 +25,22 @@ namespace {
 constexpr const char* EVAL_RESULT = "EVAL_RESULT";
 constexpr std::size_t EVAL_RESULT_LENGTH = 11;
 constexpr const char* PAUSE_KEYS = " done: C,AltC-Continue F1-Help F10-Menu AltQ-Quit ";
+// The monitor is updated after every step only below this window split.
+constexpr float MONITOR_SPLIT_LIMIT = 90;
+constexpr float LOW_MEMORY_BOX_HEIGHT = 12, LOW_MEMORY_BOX_WIDTH = 43;
+constexpr float FILE_PROBLEM_BOX_HEIGHT = 12, FILE_PROBLEM_BOX_WIDTH = 90;
 
 }  // namespace
 
-AdaptDriver::AdaptDriver(Clock& clock, MessageSink& messages, SettingsReader& settingsReader,
-                         Settings& settings, RandomGenerator& random, DiagnosticChannel* diagnostics)
-    : ConfiguredSystem(clock, messages, settingsReader),
+AdaptDriver::AdaptDriver(Clock& clock, DialogServices& dialogs, MessageSink& messages,
+                         SettingsReader& settingsReader, Settings& settings, MonitorScreen& screen,
+                         RandomGenerator& random, DiagnosticChannel* diagnostics)
+    : RunControlSystem(clock, dialogs, messages, settingsReader, settings, screen),
       waitClock_(clock),
       settings_(settings),
-      context_(random, diagnostics),
-      files_(settings, &messages) {
+      context_(random, screen, diagnostics),
+      files_(settings, &fileProblems_),
+      statusWindow_(std::make_unique<AdaptStatusWindow>(screen.windows())) {
     context_.evaluator = this;
 }
 
@@ -38,11 +48,26 @@ AdaptDriver::~AdaptDriver() {
     if (adaptIndex_ >= 0) setStandIn(adaptIndex_, nullptr);
 }
 
+void AdaptDriver::FileProblems::postMessage(std::string_view line) {
+    if (!driver_.interactive_) {
+        driver_.messages().postMessage(line);
+    } else if (driver_.running_) {
+        driver_.dialogs().showFunctionKeys(line);
+    } else {
+        driver_.dialogs().showMessage(line, FILE_PROBLEM_BOX_HEIGHT, FILE_PROBLEM_BOX_WIDTH);
+    }
+}
+
+bool AdaptDriver::loadSegments(std::span<const std::string> fileNames) {
+    const bool loaded = RunControlSystem::loadSegments(fileNames);
+    findAdaptSegments();
+    return loaded;
+}
+
 void AdaptDriver::findAdaptSegments() {
     for (int16_t i = 0; i < segmentCount(); ++i) {
         Segment* s = ownSegment(i);
         if (s == nullptr) continue;
-        ownCycleTimes_[i] = s->cycleTime();
         const SegmentRole role = runRecord(i).role;
         if (role == SegmentRole::EVALUATION) {
             evaluationSegment_ = s;
@@ -82,8 +107,35 @@ void AdaptDriver::useOriginalSegment() {
 }
 
 void AdaptDriver::showLines(const std::string& first, const std::string& second) {
+    if (interactive_) {
+        const std::array<std::string, 2> lines{first, second};
+        dialogs().showLines(lines);
+        return;
+    }
     messages().postMessage(first);
     messages().postMessage(second);
+}
+
+bool AdaptDriver::keyWaiting() { return interactive_ && dialogs().keyWaiting(); }
+
+int AdaptDriver::readPauseKey(const std::string& line) { return interactive_ ? readKey(line) : 0; }
+
+bool AdaptDriver::handleRunKey(int key) {
+    if (!interactive_ || !handleKey(static_cast<KeyCode>(key))) return false;
+    if (takeStopRequest()) running_ = false;
+    return true;
+}
+
+void AdaptDriver::runCycle() {
+    step();
+    if (interactive_ && settings_.windowSplit < MONITOR_SPLIT_LIMIT) showMonitor();
+}
+
+// Laying the monitor out clears the screen: the status lines come back.
+void AdaptDriver::showMonitor() {
+    const bool laidOut = redrawRequested();
+    refreshMonitor();
+    if (laidOut) statusWindow_->redraw();
 }
 
 void AdaptDriver::waitSeconds(unsigned seconds) { waitClock_.sleepSeconds(seconds); }
@@ -106,27 +158,58 @@ void AdaptDriver::setWeightIncrement(int16_t increment) {
 }
 
 int AdaptDriver::runAdaptMode() {
+    if (!readyToRun()) return lastKey_;
+    bestList_.setMaxItems(settings_.maxBestItems);
+    bestList_.setWeightIncrement(settings_.geneWeightIncrement);
+    files_.beginRun();
+    enterAdaptMode();
+    running_ = true;
+    while (running_) runIteration();
+    leaveAdaptMode();
+    return lastKey_;
+}
+
+bool AdaptDriver::readyToRun() {
     if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) {
         showLines("Specify Adapt and Evaluate segment", "and evaluation result variable");
-        return lastKey_;
+        return false;
     }
     context_.applySettings(settings_);
     bool anyWeight = false;
     for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) anyWeight = anyWeight || context_.actionWeights.weight(a) > 0;
     if (!anyWeight) {
         showLines("Every adapt action has the weight 0:", "give one a weight in the Method menu");
-        return lastKey_;
+        return false;
     }
-    bestList_.setMaxItems(settings_.maxBestItems);
-    bestList_.setWeightIncrement(settings_.geneWeightIncrement);
-    files_.beginRun();
-    enterAdaptMode();
-    showFunctionKeys(FUNCTION_KEYS);
-    running_ = true;
-    while (running_) runIteration();
+    return true;
+}
+
+// Keeps the adapt segment's display for the candidates; in the window the
+// monitor shows it under the status lines.
+void AdaptDriver::enterAdaptMode() {
+    if (const DisplaySegment* shown = displaySegment(adaptIndex_)) {
+        savedDisplayMode_ = shown->displayMode();
+        for (int16_t k = 0; k < MAX_VARIABLES; ++k) context_.outputDisplayFlags[k] = shown->outputView(k) ? 1 : 0;
+        context_.ruleDisplayFlags.fill(0);
+        for (int16_t r = 0; r < shown->visibleRuleCount() && r < MAX_RULE_FLAGS; ++r) {
+            const RuleRecord* record = shown->ruleRecordAt(r);
+            context_.ruleDisplayFlags[r] = record != nullptr && record->shown ? 1 : 0;
+        }
+    }
+    if (!interactive_) return;
+    dialogs().setHelpTopic("Adapt mode");
+    dialogs().showFunctionKeys(FUNCTION_KEYS);
+    setCurrentSegment(adaptIndex_);
+    setMonitorTop(ADAPT_MONITOR_TOP);
+    for (int16_t i = 0; i < segmentCount(); ++i) displaySegment(i)->setShowFiring(true);
+}
+
+void AdaptDriver::leaveAdaptMode() {
     restoreOwnCycleTimes();
-    leaveAdaptMode();
-    return lastKey_;
+    if (!interactive_) return;
+    for (int16_t i = 0; i < segmentCount(); ++i) displaySegment(i)->setShowFiring(false);
+    setMonitorTop(MONITOR_AREA.top);
+    dialogs().setHelpTopic("Simulation mode");
 }
 
 void AdaptDriver::runIteration() {
@@ -158,7 +241,11 @@ void AdaptDriver::runIteration() {
         if (iterationDelay < 0 || (iterationDelay == 0 && keyWaiting())) running_ = pauseAdapt("Iteration");
     }
     if (running_ && freeMemoryBytes() != 0 && freeMemoryBytes() < LOW_MEMORY_BYTES) {
-        showLines("Warning: Not enough memory left", "");
+        constexpr const char* WARNING = "Warning: Not enough memory left";
+        if (interactive_)
+            dialogs().showMessage(WARNING, LOW_MEMORY_BOX_HEIGHT, LOW_MEMORY_BOX_WIDTH);
+        else
+            messages().postMessage(WARNING);
     }
 }
 
@@ -209,7 +296,7 @@ int16_t AdaptDriver::presetSamples() const {
 
 void AdaptDriver::setStatusLine(int line, std::string text) {
     statusLines_[line] = std::move(text);
-    showStatusLine(line, statusLines_[line]);
+    if (interactive_) statusWindow_->showLine(line, statusLines_[line]);
 }
 
 void AdaptDriver::drawCandidateLines(const AdaptSegment& candidate) {
@@ -217,7 +304,7 @@ void AdaptDriver::drawCandidateLines(const AdaptSegment& candidate) {
     std::snprintf(text, sizeof text, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d",
                   iteration_, bestList_.itemCount(), bestList_.best(), bestList_.last(), bestList_.worst(),
                   bestList_.good(), bestList_.bad());
-    clearStatus();
+    if (interactive_) statusWindow_->clear();
     setStatusLine(0, text);
     if (candidate.method() != GeneString::CROSSOVER || context_.actionType > AdaptAction::ADD_NEW_RULE) {
         mateIndex_ = -1;
@@ -242,13 +329,31 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     placeCandidate(&candidate);
 
     const float cycle = candidate.cycleTime();
-    setScheduleRate(cycle);
+    setTimeIncrement(cycle);
     for (int16_t i = 0; i < segmentCount(); ++i) {
         if (Segment* s = segment(i)) s->setCycleTime(cycle);
     }
     const int32_t warmUp = cycle > 0.0f ? static_cast<int32_t>(settings_.testTime / cycle) : 0;
     settings_.plotDuration = cycle * (static_cast<float>(warmUp) + settings_.evalSamples - 0.5f);
+    showCandidate(candidate);
     sampleEvaluation(candidate, listWasFull);
+}
+
+// The candidate gets the adapt segment's display; the window shows it.
+void AdaptDriver::showCandidate(AdaptSegment& candidate) {
+    candidate.setDisplayMode(savedDisplayMode_);
+    for (int16_t r = 0; r < candidate.visibleRuleCount() && r < MAX_RULE_FLAGS; ++r) {
+        candidate.setRuleShown(r, context_.ruleDisplayFlags[r] != 0);
+    }
+    for (int16_t k = 0; k < candidate.outputCount(); ++k) {
+        candidate.setOutputView(k, context_.outputDisplayFlags[k] != 0);
+    }
+    if (!interactive_) return;
+    candidate.setShowFiring(true);
+    // The monitor is laid out at the first cycle, so that a plot sweep
+    // spans the cycles of one preset; without updates it is drawn once now.
+    requestRedraw();
+    if (settings_.windowSplit >= MONITOR_SPLIT_LIMIT) showMonitor();
 }
 
 void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
@@ -268,6 +373,7 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
                 seg->runPreset(i);
             }
         }
+        if (interactive_) updateStatus();
         for (int32_t n = 0; n < warmUp; ++n) runCycle();
         float total = 0.0f;
         for (int16_t n = 0; n < samples; ++n) {
@@ -286,14 +392,7 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
         if (!continuing) line4 += "Evaluation Failed";
         setStatusLine(3, line4);
 
-        if (cycleDelay > 0) waitSeconds(static_cast<unsigned>(cycleDelay));
-        if (cycleDelay < 0 || (keyWaiting() && !stopAfterIteration_)) {
-            running_ = pauseAdapt("Cycle");
-            if (!running_ && lastKey_ == KEY_ESC) {
-                stopAfterIteration_ = true;
-                running_ = true;
-            }
-        }
+        pauseAfterSample();
         ++i;
     }
     candidate.setScore(i > 0 ? sum / i : 0.0f);
@@ -303,6 +402,19 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
             beatsMember = beatsMember || bestList_.item(m).score < candidate.score();
         }
         candidate.setEvaluated(beatsMember);
+    }
+}
+
+// Esc in a sample pause lets the candidate finish without more pauses, then
+// ends the run.
+void AdaptDriver::pauseAfterSample() {
+    if (cycleDelay > 0) waitSeconds(static_cast<unsigned>(cycleDelay));
+    if (!stopAfterIteration_ && (cycleDelay < 0 || keyWaiting())) {
+        running_ = pauseAdapt("Cycle");
+        if (!running_ && lastKey_ == KEY_ESC) {
+            stopAfterIteration_ = true;
+            running_ = true;
+        }
     }
 }
 
@@ -340,6 +452,12 @@ bool AdaptDriver::pauseAdapt(const std::string& text) {
         const int key = readPauseKey(line);
         lastKey_ = key;
         if (key == 0) break;
+        if (key == KEY_ALT_Q || key == KEY_ESC || key == KEY_F10) {
+            // Keys that end the run: Alt-Q also quits the workbench.
+            handleRunKey(key);
+            running_ = false;
+            break;
+        }
         if (key == KEY_ALT_X) {
             running_ = false;
         } else if (handleRunKey(key)) {
@@ -357,18 +475,19 @@ bool AdaptDriver::pauseAdapt(const std::string& text) {
             paused = false;
         }
     }
-    showFunctionKeys(FUNCTION_KEYS);
+    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
     return running_;
 }
 
 void AdaptDriver::restoreOwnCycleTimes() {
     for (int16_t i = 0; i < segmentCount(); ++i) {
         Segment* s = segment(i);
-        if (s != nullptr && ownCycleTimes_[i] > 0.0f) s->setCycleTime(ownCycleTimes_[i]);
+        if (s != nullptr && savedCycleTime(i) > 0.0f) s->setCycleTime(savedCycleTime(i));
     }
 }
 
 void AdaptDriver::writeStatistics() {
+    files_.beginRun();
     char first[200];
     std::snprintf(first, sizeof first, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d\n",
                   iteration_, bestList_.itemCount(), bestList_.best(), bestList_.last(), bestList_.worst(),
@@ -388,6 +507,7 @@ std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
 }
 
 bool AdaptDriver::reportMembers(int16_t place) {
+    files_.beginRun();
     if (bestList_.itemCount() == 0 || place >= bestList_.itemCount()) return false;
     const int16_t first = place < 0 ? 0 : place;
     const int16_t end = place < 0 ? bestList_.itemCount() : static_cast<int16_t>(place + 1);
@@ -405,6 +525,18 @@ bool AdaptDriver::useBestItem(int16_t place) {
     previous_ = std::move(member);
     placeCandidate(previous_.get());
     return true;
+}
+
+std::string AdaptDriver::whyNoBestItem(int16_t place) const {
+    if (adaptIndex_ < 0) return "No adapt segment to put a best-list member in";
+    const int16_t count = bestList_.itemCount();
+    if (count == 0) return "The best list is empty: run adapt mode first";
+    if (place < 0 || place >= count) {
+        char text[80];
+        std::snprintf(text, sizeof text, "No member %d: the best list holds members 0 to %d", place, count - 1);
+        return text;
+    }
+    return {};
 }
 
 }  // namespace tavrel

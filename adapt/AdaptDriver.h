@@ -5,38 +5,56 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "adapt/AdaptContext.h"
 #include "adapt/AdaptFiles.h"
 #include "adapt/AdaptStatistics.h"
 #include "adapt/BestList.h"
-#include "run/ConfiguredSystem.h"
+#include "core/MessageSink.h"
+#include "shell/runcontrol/RunControlSystem.h"
 
 namespace tavrel {
 
 class AdaptSegment;
+class AdaptStatusWindow;
 class Clock;
-struct Settings;
+class RandomGenerator;
 
 // Adapt mode: per iteration a parent is chosen from the best list by rank,
 // a changed copy of it is bred and run in the place of the adapt segment
 // through every preset, scored by the evaluation segment's EVAL_RESULT, and
 // kept in the list when it beats a member. It shows four status lines,
 // writes the adapt files and stops on a key or after a set number of
-// iterations. The window hooks are virtual; this class alone runs headless.
-class AdaptDriver : public ConfiguredSystem, private CandidateEvaluator {
+// iterations.
+//
+// In the workbench (interactive) the status lines, pauses, messages and the
+// monitor are on the screen and keys are read through run control; in a
+// batch run none of that happens, messages go to the message sink and no
+// pause waits for a key.
+class AdaptDriver : public RunControlSystem, private CandidateEvaluator {
 public:
     static constexpr int STATUS_LINES = 4;
     static constexpr const char* FUNCTION_KEYS =
         "FCS adapt: F10-Menu AltP,AltA-Halt AltQ-Quit Hold-Any key";
     static constexpr const char* LINE4_TEMPLATE = "Average=0.555  Result=";
     static constexpr std::size_t LOW_MEMORY_BYTES = 20000;
+    // The upper edge of the monitor while adapt mode runs, under the status lines.
+    static constexpr float ADAPT_MONITOR_TOP = 90;
 
-    // None of the references is owned.
-    AdaptDriver(Clock& clock, MessageSink& messages, SettingsReader& settingsReader, Settings& settings,
-                RandomGenerator& random, DiagnosticChannel* diagnostics = nullptr);
+    // None of the references is owned; loading reports to messages. The
+    // channel (the diagnostic log) may be null.
+    AdaptDriver(Clock& clock, DialogServices& dialogs, MessageSink& messages, SettingsReader& settingsReader,
+                Settings& settings, MonitorScreen& screen, RandomGenerator& random,
+                DiagnosticChannel* diagnostics = nullptr);
     ~AdaptDriver() override;
 
+    // On the screen with keys (the workbench), or a batch run (the default).
+    void setInteractive(bool on) { interactive_ = on; }
+    bool interactive() const { return interactive_; }
+
+    // Loading is followed by the search for the adapt and evaluation segments.
+    bool loadSegments(std::span<const std::string> fileNames) override;
     // Finds the evaluation segment with its EVAL_RESULT output and the first
     // plain segment with rules as the adapt segment.
     void findAdaptSegments();
@@ -55,6 +73,8 @@ public:
     // The member at place installed in the place of the adapt segment;
     // false when there is no such member.
     bool useBestItem(int16_t place);
+    // Why useBestItem would refuse the place; empty when it would not.
+    std::string whyNoBestItem(int16_t place) const;
 
     // Files.
     void writeStatistics();
@@ -83,50 +103,60 @@ public:
     void setEvaluationResultIndex(int16_t index) { evaluationResultIndex_ = index; }
     const AdaptSegment* currentCandidate() const { return current_.get(); }
     const Segment* sourceSegment() const { return sourceSegment_; }
+    const Segment* evaluationSegment() const { return evaluationSegment_; }
 
     int16_t maxIteration = -1;     // iterations per run; 0 or less: no limit
     float cycleDelay = 0.0f;       // seconds after each sample; negative: pause
     float iterationDelay = 0.0f;   // seconds after each iteration; negative: pause
 
 protected:
-    // One cycle of the run: a step of the system (and the monitor's update).
-    virtual void runCycle() { step(); }
-    virtual void setScheduleRate(float seconds) { setTimeIncrement(seconds); }
-    // The status window: cleared, then each line drawn when it changes.
-    virtual void clearStatus() {}
-    virtual void showStatusLine(int line, const std::string& text) { (void)line, (void)text; }
-    virtual void showFunctionKeys(const std::string& text) { (void)text; }
+    // One cycle of the run: a step of the system, and the monitor's update
+    // when the window split leaves it room.
+    virtual void runCycle();
     // Lines shown to the user, waiting for a key in the window.
     virtual void showLines(const std::string& first, const std::string& second);
-    virtual bool keyWaiting() { return false; }
+    virtual bool keyWaiting();
     // Shows the pause line and reads a key through run control; 0 when no
-    // key can come (headless), which ends the pause.
-    virtual int readPauseKey(const std::string& line) { (void)line; return 0; }
-    // Whether run control handles the key itself; it may clear running.
-    virtual bool handleRunKey(int key) { (void)key; return false; }
+    // key can come (a batch run), which ends the pause.
+    virtual int readPauseKey(const std::string& line);
     virtual void waitSeconds(unsigned seconds);
     virtual uint64_t freeMemoryBytes() const;
-    // Start and end of adapt mode in the window.
-    virtual void enterAdaptMode() {}
-    virtual void leaveAdaptMode() {}
 
     bool pauseAdapt(const std::string& text);
     bool running() const { return running_; }
-    void setRunning(bool on) { running_ = on; }
-    void setLastKey(int key) { lastKey_ = key; }
 
 private:
+    // Where a file that cannot be written is reported: the function-key line
+    // while adapt mode runs in the window, a message box after a menu's
+    // request, the message sink in a batch run.
+    class FileProblems final : public MessageSink {
+    public:
+        explicit FileProblems(AdaptDriver& driver) : driver_(driver) {}
+        void postMessage(std::string_view line) override;
+
+    private:
+        AdaptDriver& driver_;
+    };
+
     void evaluateCandidate(AdaptSegment& candidate) override;
     AdaptSegment* chooseSegmentMate() override;
 
+    bool readyToRun();
+    void enterAdaptMode();
+    void leaveAdaptMode();
     void runIteration();
     void breedNextCandidate();
     void startList();
+    void showCandidate(AdaptSegment& candidate);
+    void showMonitor();
     void sampleEvaluation(AdaptSegment& candidate, bool listWasFull);
+    void pauseAfterSample();
     void insertCandidate(AdaptSegment& candidate);
     void writeLogEntry(const AdaptSegment& candidate);
     void drawCandidateLines(const AdaptSegment& candidate);
     void setStatusLine(int line, std::string text);
+    // Whether run control handled the key; a key that ends a run clears running.
+    bool handleRunKey(int key);
     void placeCandidate(AdaptSegment* candidate);
     // Destroys a segment of the driver, first taking it out of the system.
     void retire(std::unique_ptr<AdaptSegment>& segment);
@@ -138,7 +168,10 @@ private:
     AdaptContext context_;
     BestList bestList_;
     AdaptStatistics statistics_;
+    FileProblems fileProblems_{*this};
     AdaptFiles files_;
+    std::unique_ptr<AdaptStatusWindow> statusWindow_;
+    bool interactive_ = false;
 
     int16_t iteration_ = 0;
     int16_t evaluationResultIndex_ = -1;
@@ -155,7 +188,8 @@ private:
     int16_t evaluationIndex_ = -1;
     Segment* evaluationSegment_ = nullptr;
     Segment* sourceSegment_ = nullptr;
-    std::array<float, MAX_SEGMENTS> ownCycleTimes_{};
+    // The adapt segment's display when adapt mode starts, given to every candidate.
+    DisplayMode savedDisplayMode_ = DisplayMode::NORMAL_DISPLAY;
     std::array<std::string, STATUS_LINES> statusLines_;
     std::string insertionText_;
     std::function<void(const AdaptDriver&)> iterationListener_;

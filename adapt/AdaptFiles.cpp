@@ -1,16 +1,15 @@
 #include "adapt/AdaptFiles.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/MessageSink.h"
+#include "core/OutputFile.h"
 #include "settings/Settings.h"
 
 namespace tavrel {
 
-AdaptFiles::AdaptFiles(const Settings& settings, MessageSink* messages)
-    : settings_(settings), messages_(messages) {}
+AdaptFiles::AdaptFiles(const Settings& settings, MessageSink* messages, FileOperations& operations)
+    : settings_(settings), messages_(messages), operations_(operations) {}
 
 bool AdaptFiles::appendLog(std::string_view entry) { return append(settings_.adaptLogFile, entry); }
 
@@ -28,21 +27,10 @@ bool AdaptFiles::appendStatistics(std::string_view text) {
 }
 
 bool AdaptFiles::append(const std::string& path, std::string_view text) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    bool written = file != nullptr;
-    int problem = errno;
-    if (file != nullptr) {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (!written) problem = errno;
-        if (std::fclose(file) != 0 && written) {
-            written = false;
-            problem = errno;
-        }
-    }
-    if (!written && messages_ != nullptr && reported_.insert(path).second) {
-        messages_->postMessage(path + ": cannot write: " + std::strerror(problem));
-    }
-    return written;
+    OutputFile file(operations_);
+    if (file.open(path, OutputFile::Mode::APPEND) && file.write(text) && file.finish()) return true;
+    if (messages_ != nullptr && reported_.insert(path).second) messages_->postMessage(file.error());
+    return false;
 }
 
 }  // namespace tavrel

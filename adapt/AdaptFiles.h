@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileOperations.h"
+
 namespace tavrel {
 
 class MessageSink;
@@ -12,14 +14,15 @@ struct Settings;
 
 // The four files adapt mode appends to, named by the settings: the adapt
 // log, the plot data, the best-list report and the statistics report. Each
-// entry is appended whole or not at all. A file that cannot be written is
-// reported once per file and run, and adapt mode goes on without it.
+// entry is appended whole or not at all. A file that cannot be written is reported
+// ("PATH: reason") once per file and run, and adapt mode goes on without it.
 class AdaptFiles {
 public:
-    // Neither is owned; messages may be null.
-    AdaptFiles(const Settings& settings, MessageSink* messages);
+    // None is owned; messages may be null.
+    AdaptFiles(const Settings& settings, MessageSink* messages,
+               FileOperations& operations = systemFileOperations());
 
-    // A new run: files that failed may be reported again.
+    // A new run (or a request from a menu): files that failed are reported again.
     void beginRun() { reported_.clear(); }
 
     // The entry to the adapt log when it is on.
@@ -37,6 +40,7 @@ private:
 
     const Settings& settings_;
     MessageSink* messages_;
+    FileOperations& operations_;
     std::optional<std::string> plotDataName_;
     std::set<std::string> reported_;
 };

@@ -27,7 +27,7 @@ std::string formatted(const char* format, auto... values) {
 }  // namespace
 
 AdaptSegment::AdaptSegment(const Segment& source, AdaptContext& context)
-    : Segment(source, source.messageSink()),
+    : DisplaySegment(source, source.messageSink(), context.screen),
       GeneString(context, {}),
       context_(&context),
       action_(context.actionType) {
@@ -37,10 +37,15 @@ AdaptSegment::AdaptSegment(const Segment& source, AdaptContext& context)
         const RuleRecord* record = ruleRecordAt(r);
         context.ruleDisplayFlags[r] = record != nullptr && record->shown ? 1 : 0;
     }
+    const auto* shown = dynamic_cast<const DisplaySegment*>(&source);
+    for (int16_t k = 0; k < MAX_VARIABLES; ++k) {
+        context.outputDisplayFlags[k] = shown != nullptr && shown->outputView(k) ? 1 : 0;
+    }
+    if (shown != nullptr) setDisplayMode(shown->displayMode());
 }
 
 AdaptSegment::AdaptSegment(const AdaptSegment& source)
-    : Segment(source, source.messageSink()),
+    : DisplaySegment(source, source.messageSink(), source.context_->screen),
       GeneString(source),
       context_(source.context_),
       action_(source.context_->actionType),
@@ -121,9 +126,10 @@ bool AdaptSegment::decodeRules(bool apply, std::span<const uint8_t> enabledFlags
     const bool compiled = compileRules();
     for (int16_t k = 0; k < outputCount_; ++k) {
         if (ruleBases_[k] != nullptr) ruleBases_[k]->setGain(outputGains_[k]);
+        DisplaySegment::setOutputView(k, context_->outputDisplayFlags[k] != 0);
     }
     for (int16_t k = 0; k < ruleCount_ && k < MAX_RULE_FLAGS; ++k) {
-        if (RuleRecord* record = ruleRecordAt(k)) record->shown = context_->ruleDisplayFlags[k] != 0;
+        DisplaySegment::setRuleShown(k, context_->ruleDisplayFlags[k] != 0);
     }
     ready_ = compiled;
     return compiled;
@@ -405,7 +411,18 @@ std::string AdaptSegment::changeText() const {
 }
 
 std::string AdaptSegment::reportText() const {
-    return formatted("Cycle=%f  Score=%f  Generation=%d\n   ", cycleTime_, score(), generation());
+    return formatted("Cycle=%f  Score=%f  Generation=%d\n   ", cycleTime_, score(), generation()) +
+           DisplaySegment::reportText();
+}
+
+void AdaptSegment::setOutputView(int16_t output, bool on) {
+    if (output >= 0 && output < MAX_VARIABLES) context_->outputDisplayFlags[output] = on ? 1 : 0;
+    DisplaySegment::setOutputView(output, on);
+}
+
+void AdaptSegment::setRuleShown(int16_t rule, bool on) {
+    if (rule >= 0 && rule < MAX_RULE_FLAGS) context_->ruleDisplayFlags[rule] = on ? 1 : 0;
+    DisplaySegment::setRuleShown(rule, on);
 }
 
 }  // namespace tavrel

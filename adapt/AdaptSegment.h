@@ -9,7 +9,7 @@
 
 #include "adapt/AdaptAction.h"
 #include "adapt/GeneString.h"
-#include "language/Segment.h"
+#include "shell/monitor/DisplaySegment.h"
 
 namespace tavrel {
 
@@ -19,8 +19,10 @@ class RuleGene;
 
 // A segment that is also a gene string: its bytes are the rule table, per
 // rule one symbol byte per input (255: no term) and the output symbol.
-// breedSegment makes a changed, scored copy of a parent.
-class AdaptSegment : public Segment, public GeneString {
+// breedSegment makes a changed, scored copy of a parent. Its monitor display
+// is that of the segment it was made from: the output views and shown rules
+// the user sets are kept for every later candidate.
+class AdaptSegment : public DisplaySegment, public GeneString {
 public:
     // Built from a loaded segment: its rule table, gains 1.0, and the display
     // flags the candidates get back.
@@ -47,7 +49,10 @@ public:
     // What the last action changed, starting with two blanks.
     std::string changeText() const;
     // "Cycle=..." and the text report of the segment, as one text.
-    std::string reportText() const;
+    std::string reportText() const override;
+    // Also kept for the candidates to come.
+    void setOutputView(int16_t output, bool on) override;
+    void setRuleShown(int16_t rule, bool on) override;
 
     int16_t ruleWidth() const { return static_cast<int16_t>(inputCount_ + 1); }
     std::span<const uint8_t> ruleBytes(int16_t rule) const;

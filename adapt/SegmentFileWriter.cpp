@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "adapt/AdaptSegment.h"
+#include "core/OutputFile.h"
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
 
@@ -211,14 +211,9 @@ bool writeSegmentFile(const AdaptSegment& segment, std::span<const std::string> 
     std::string text = heading;
     for (const std::string& line : *block) text += line + "\n";
 
-    std::FILE* file = std::fopen(fileName.c_str(), "w");
-    if (file == nullptr) {
-        reason = "cannot write " + fileName + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        reason = "writing " + fileName + " failed";
+    OutputFile file;
+    if (!file.open(fileName, OutputFile::Mode::REPLACE) || !file.write(text) || !file.finish()) {
+        reason = file.error();
         return false;
     }
     return true;

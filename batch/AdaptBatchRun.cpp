@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/RandomGenerator.h"
 #include "settings/Settings.h"
+#include "shell/runcontrol/OffscreenShell.h"
 
 namespace tavrel {
 
@@ -46,7 +47,8 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     SystemClock clock;
     const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     RandomGenerator random(seed);
-    AdaptDriver driver(clock, messages, settingsReader, settings, random);
+    OffscreenShell screen(messages, settings);
+    AdaptDriver driver(clock, screen.dialogs(), messages, settingsReader, settings, screen.monitor(), random);
     driver.setConsole(err);
     driver.setSimulationOnly(true);
     driver.loadOptions().errorListener = &locations;
@@ -56,7 +58,6 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
                                                        : static_cast<float>(BatchOptions::DEFAULT_INCREMENT);
     driver.setSimulatedTime(true);
     driver.setTimeIncrement(options.increment ? static_cast<float>(*options.increment) : rate);
-    driver.findAdaptSegments();
     driver.maxIteration = static_cast<int16_t>(options.adaptIterations.value_or(1));
     driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
 

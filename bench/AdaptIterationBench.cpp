@@ -17,6 +17,7 @@
 #include "core/RandomGenerator.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
+#include "shell/runcontrol/OffscreenShell.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ void BM_AdaptIteration(benchmark::State& state) {
     settings.testTime = static_cast<float>(state.range(0));
     tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
     tavrel::RandomGenerator random(1);
-    TimedDriver driver(clock, sink, settingsReader, settings, random);
+    tavrel::OffscreenShell screen(sink, settings);
+    TimedDriver driver(clock, screen.dialogs(), sink, settingsReader, settings, screen.monitor(), random);
     driver.setConsole(nullptr);
     driver.setSimulationOnly(true);
     const std::vector<std::string> files{TAVREL_EXAMPLES "/heating/heating.sys"};
@@ -59,7 +61,6 @@ void BM_AdaptIteration(benchmark::State& state) {
     }
     driver.setSimulatedTime(true);
     driver.setTimeIncrement(0.06f);
-    driver.findAdaptSegments();
     driver.maxIteration = 1;  // every call runs one more iteration
     driver.runAdaptMode();    // the initial clone fills the list's first place
     driver.stepTime = {};

@@ -51,6 +51,15 @@ bool OutputFile::fail(const std::string& what) {
     return false;
 }
 
+bool OutputFile::inState(State wanted, const char* problem) {
+    if (state_ == wanted) return true;
+    if (good()) {
+        errno = EBADF;
+        fail(problem);
+    }
+    return false;
+}
+
 bool OutputFile::open(const std::string& path, Mode mode) {
     abandon();
     name_ = path;
@@ -116,19 +125,20 @@ void OutputFile::attach(std::FILE* stream, std::string name) {
 }
 
 bool OutputFile::write(std::string_view bytes) {
-    if (!good()) return false;
-    if (state_ != State::OPEN) {
-        errno = EBADF;
-        return fail("not open");
-    }
+    if (!good() || !inState(State::OPEN, "not open")) return false;
     buffer_.append(bytes);
     return buffer_.size() < BUFFER_BYTES || writeBuffer();
 }
 
+// A failed write gives the file up at once: nothing more can be written,
+// and the space its temporary file takes is freed.
 bool OutputFile::writeBuffer() {
     const bool written = writeBytes(buffer_.data(), buffer_.size());
     buffer_.clear();
-    return written || fail("write error");
+    if (written) return true;
+    fail("write error");
+    abandon();
+    return false;
 }
 
 bool OutputFile::writeBytes(const char* bytes, std::size_t count) {
@@ -156,13 +166,7 @@ bool OutputFile::closeDescriptor() {
 }
 
 bool OutputFile::stage() {
-    if (state_ != State::OPEN) {
-        if (good()) {
-            errno = EBADF;
-            fail("not open");
-        }
-        return false;
-    }
+    if (!inState(State::OPEN, "not open")) return false;
     if (good()) writeBuffer();
     if (good() && stream_ != nullptr && std::fflush(stream_) != 0) fail("cannot flush");
     // Data is on the disk before the rename makes it the file.
@@ -178,13 +182,7 @@ bool OutputFile::stage() {
 }
 
 bool OutputFile::commit() {
-    if (state_ != State::STAGED) {
-        if (good()) {
-            errno = EBADF;
-            fail("not written whole");
-        }
-        return false;
-    }
+    if (!inState(State::STAGED, "not written whole")) return false;
     state_ = State::CLOSED;
     if (temporary_.empty()) return true;
     if (operations_.rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -210,13 +208,8 @@ void OutputFile::cutBackAppend() {
 
 bool OutputFile::keepReplaced(std::string& kept) {
     kept.clear();
-    if (state_ != State::STAGED) {
-        if (good()) {
-            errno = EBADF;
-            fail("not written whole");
-        }
-        return false;
-    }
+    replacedUnkept_ = false;
+    if (!inState(State::STAGED, "not written whole")) return false;
     struct stat status {};
     if (temporary_.empty() || operations_.stat(target_.c_str(), status) != 0) return true;  // nothing to replace
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
@@ -227,10 +220,20 @@ bool OutputFile::keepReplaced(std::string& kept) {
         }
         if (errno != EEXIST) break;
     }
+    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK) {
+        // A file system without hard links: the files are still committed,
+        // but this one cannot be put back.
+        replacedUnkept_ = true;
+        return true;
+    }
     return fail("cannot keep the old file until the new ones are all in place");
 }
 
 bool OutputFile::putBack(const std::string& kept) {
+    if (replacedUnkept_) {
+        errno = 0;
+        return fail("the old file could not be kept, so it cannot be put back");
+    }
     // Without a kept file the target is the new file this object made.
     const int result = kept.empty() ? operations_.unlink(target_.c_str()) : operations_.rename(kept.c_str(), target_.c_str());
     return result == 0 || fail(kept.empty() ? "cannot remove the new file" : "cannot put the old file back");

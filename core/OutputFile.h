@@ -80,6 +80,9 @@ private:
     bool writeBytes(const char* bytes, std::size_t count);
     bool closeDescriptor();
     bool fail(const std::string& what);
+    // False, and reported unless something failed before, when the file is
+    // not in the state an operation needs.
+    bool inState(State wanted, const char* problem);
     void cutBackAppend();
     // For commitTogether: a second name for the file commit() will replace
     // (empty when there is none), and putting it back after the commit.
@@ -95,6 +98,7 @@ private:
     int descriptor_ = -1;
     bool ownsDescriptor_ = false;
     off_t appendStart_ = -1;  // an appended regular file's length before the append
+    bool replacedUnkept_ = false;  // commitTogether replaces a file it could not keep
     std::FILE* stream_ = nullptr;
     std::string buffer_;
     std::string error_;

@@ -108,6 +108,18 @@ bool ConfiguredSystem::loadSegmentBlock(int16_t keyword, SourceReader& reader) {
     return true;
 }
 
+void ConfiguredSystem::setEmulationSegment(int16_t index) {
+    Segment* chosen = ownSegment(index);
+    if (chosen == nullptr || index >= segmentCount()) return;
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        RunRecord& record = runRecord(i);
+        if (record.role == SegmentRole::EMULATION) record.role = SegmentRole::NORMAL;
+    }
+    if (runRecord(index).role == SegmentRole::NORMAL) runRecord(index).role = SegmentRole::EMULATION;
+    emulationSegment_ = chosen;
+    setFeedback(true);
+}
+
 bool ConfiguredSystem::loadSegment(int16_t index, SourceReader& reader) {
     auto created = std::make_unique<Segment>(index, &messages_);
     Segment& segment = *created;

@@ -36,6 +36,9 @@ public:
 
     // The segment of the last FEEDBACK or SIM_SEGMENT block, or null.
     Segment* emulationSegment() const { return emulationSegment_; }
+    // The segment at index becomes the emulation segment (feedback on); an
+    // index without a segment is ignored.
+    void setEmulationSegment(int16_t index);
     // The largest preset count of the last segment of each file loaded.
     int16_t maxPresetCount() const { return maxPresetCount_; }
 

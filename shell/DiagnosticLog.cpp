@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/MessageSink.h"
 #include "core/OutputFile.h"
 
 namespace tavrel {
@@ -14,8 +15,8 @@ void DiagnosticLog::setDiagLog(bool on, bool restart) {
     restart_ = restart;
 }
 
-void DiagnosticLog::diagMessage(std::string_view text, bool newBlock) {
-    if (!on_) return;
+bool DiagnosticLog::diagMessage(std::string_view text, bool newBlock) {
+    if (!on_) return false;
     std::string lines;
     if (newBlock) {
         const uint64_t bytes = freeMemory_ ? freeMemory_() : 0;
@@ -27,7 +28,13 @@ void DiagnosticLog::diagMessage(std::string_view text, bool newBlock) {
     lines.push_back('\n');
     OutputFile file(files_);
     const auto mode = newBlock && restart_ ? OutputFile::Mode::REPLACE : OutputFile::Mode::APPEND;
-    if (file.open(fileName_, mode) && file.write(lines)) file.finish();
+    if (file.open(fileName_, mode) && file.write(lines) && file.finish()) {
+        failing_ = false;
+        return true;
+    }
+    if (!failing_ && failures_ != nullptr) failures_->postMessage("Cannot write the diagnostic log: " + file.error());
+    failing_ = true;
+    return false;
 }
 
 }  // namespace tavrel

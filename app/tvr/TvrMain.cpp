@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        status = runWorkbenchProgram(options, backend, stdout);
+        status = runWorkbenchProgram(options, backend, stdout, random);
     } catch (const ProgramEnd& end) {
         std::fflush(stdout);
         end.report(stderr);

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "adapt/AdaptDriver.h"
+#include "adapt/DiagnosticLogChannel.h"
+#include "adapt/menus/AdaptMenus.h"
 #include "app/CommandLine.h"
 #include "app/tvr/HeadlessKeys.h"
 #include "core/Clock.h"
@@ -12,7 +15,6 @@
 #include "shell/DiagnosticLog.h"
 #include "shell/dialogs/DialogServices.h"
 #include "shell/monitor/MonitorScreen.h"
-#include "shell/runcontrol/RunControlSystem.h"
 #include "shell/workbench/ScreenSettings.h"
 #include "shell/workbench/Workbench.h"
 #include "ui/Framebuffer.h"
@@ -60,7 +62,8 @@ BackendChoice backendFromEnvironment(const char* value) {
     return {std::nullopt, std::string("TAVREL_BACKEND must be sdl or headless, not \"") + value + "\""};
 }
 
-int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice, std::FILE* console) {
+int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice, std::FILE* console,
+                        RandomGenerator& random) {
     Framebuffer screen;
     bool headless = false;
     std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, console, headless);
@@ -79,9 +82,12 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     ScreenSettings screenSettings;
     SettingsReader settingsReader(settings, &screenSettings, &dialogs, nullptr, nullptr);
     DiagnosticLog diagnostics;
+    diagnostics.reportFailuresTo(&consoleSink);
     diagnostics.setDiagLog(options.diagnosticLogOn, options.diagnosticLogRestart);
     MonitorScreen monitor(windows, settings, &diagnostics);
-    RunControlSystem system(clock, dialogs, settingsReader, settings, monitor);
+    DiagnosticLogChannel adaptTrace(diagnostics);
+    AdaptDriver system(clock, dialogs, dialogs, settingsReader, settings, monitor, random, &adaptTrace);
+    system.setInteractive(true);
     system.loadOptions().hideDataTableContents = options.hideDataTableContents;
     system.setConsole(nullptr);
     screenSettings.attach(system);
@@ -92,7 +98,9 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     start.keyFile = options.keyFile;
     start.settingsFile = options.settingsFile;
     if (!workbench.startWorkbench(options.segmentFiles, start)) return 1;
+    installAdaptMenus(workbench.mainMenu(), workbench.shell(), system);
     workbench.runWorkbench();
+    system.closeAdaptFiles();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 namespace tavrel {
 
+class RandomGenerator;
 struct CommandLineOptions;
 
 // The backend named by TAVREL_BACKEND; without it (null), the window when a
@@ -20,9 +21,10 @@ struct BackendChoice {
 BackendChoice backendFromEnvironment(const char* value);
 
 // Builds the workbench over the chosen backend, starts it and runs its main
-// menu until quit. The exit status: 0 after a run, 1 when no backend or no
-// graphics could start. Ending the program from below (no more keys, the
+// menu until quit. Every random choice (adapt mode) draws from random. The
+// exit status: 0 after a run, 1 when no backend or no graphics could start. Ending the program from below (no more keys, the
 // window closed) unwinds through here as ProgramEnd.
-int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backend, std::FILE* console);
+int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backend, std::FILE* console,
+                        RandomGenerator& random);
 
 }  // namespace tavrel

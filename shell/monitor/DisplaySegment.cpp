@@ -362,26 +362,34 @@ bool DisplaySegment::scroll(KeyCode key) {
 }
 
 void DisplaySegment::writeReport(std::FILE* file) const {
-    for (int16_t i = 0; i < inputCount(); ++i) std::fprintf(file, "%15s", variableName(0, i)->c_str());
-    for (int16_t o = 0; o < outputCount(); ++o) std::fprintf(file, "%15s", variableName(1, o)->c_str());
-    std::fprintf(file, "\n      ");
-    for (int16_t i = 0; i < inputCount(); ++i) std::fprintf(file, "%15s", "  -------------");
+    const std::string text = reportText();
+    std::fwrite(text.data(), 1, text.size(), file);
+}
+
+std::string DisplaySegment::reportText() const {
+    std::string text;
+    auto column = [&text](const std::string& cell) { text += formatted("%15s", cell.c_str()); };
+    for (int16_t i = 0; i < inputCount(); ++i) column(*variableName(0, i));
+    for (int16_t o = 0; o < outputCount(); ++o) column(*variableName(1, o));
+    text += "\n      ";
+    for (int16_t i = 0; i < inputCount(); ++i) column("  -------------");
     for (int16_t o = 0; o < outputCount(); ++o) {
         if (const RuleBase* base = ruleBase(o))
-            std::fprintf(file, "%15s", formatted("  -- %7.5f --", static_cast<double>(base->gain())).c_str());
+            column(formatted("  -- %7.5f --", static_cast<double>(base->gain())));
         else
-            std::fprintf(file, "%15s", "  -- no rule --");
+            column("  -- no rule --");
     }
     for (int16_t n = 0; n < visibleRuleCount(); ++n) {
         const RuleRecord* record = ruleRecordAt(n);
         const char marked = marks_.empty() ? (record != nullptr && !record->enabled ? 'X' : ' ') : mark(n);
-        std::fprintf(file, "\n%c%3s", marked, formatted("%d", n).c_str());
-        for (int16_t i = 0; i < inputCount(); ++i) std::fprintf(file, "%15s", cellText(n, {0, i}).c_str());
-        for (int16_t o = 0; o < outputCount(); ++o) std::fprintf(file, "%15s", cellText(n, {1, o}).c_str());
+        text += formatted("\n%c%3d", marked, n);
+        for (int16_t i = 0; i < inputCount(); ++i) column(cellText(n, {0, i}));
+        for (int16_t o = 0; o < outputCount(); ++o) column(cellText(n, {1, o}));
     }
     const std::vector<std::string> symbols = segment_reports::symbolLines(*this);
-    for (std::size_t i = 2; i < symbols.size(); ++i) std::fprintf(file, "\n  %s", symbols[i].c_str());
-    std::fprintf(file, "\n\n");
+    for (std::size_t i = 2; i < symbols.size(); ++i) text += "\n  " + symbols[i];
+    text += "\n\n";
+    return text;
 }
 
 }  // namespace tavrel

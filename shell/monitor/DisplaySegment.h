@@ -44,7 +44,8 @@ public:
     // fired rules. Then redraws the mark column.
     void markRules(int mode);
     // The rules table and symbol table as text, appended to the file.
-    virtual void writeReport(std::FILE* file) const;
+    void writeReport(std::FILE* file) const;
+    virtual std::string reportText() const;
     // Only for an output with rules.
     virtual void setOutputView(int16_t output, bool on);
     virtual void setRuleShown(int16_t rule, bool on);

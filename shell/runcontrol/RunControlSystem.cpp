@@ -35,7 +35,11 @@ KeyCode upperCase(KeyCode key) { return key >= 'a' && key <= 'z' ? static_cast<K
 
 RunControlSystem::RunControlSystem(const Clock& clock, DialogServices& dialogs, SettingsReader& settingsReader,
                                    Settings& settings, MonitorScreen& screen)
-    : ConfiguredSystem(clock, dialogs, settingsReader),
+    : RunControlSystem(clock, dialogs, dialogs, settingsReader, settings, screen) {}
+
+RunControlSystem::RunControlSystem(const Clock& clock, DialogServices& dialogs, MessageSink& messages,
+                                   SettingsReader& settingsReader, Settings& settings, MonitorScreen& screen)
+    : ConfiguredSystem(clock, messages, settingsReader),
       dialogs_(dialogs),
       settings_(settings),
       screen_(screen),
@@ -78,6 +82,17 @@ void RunControlSystem::setDisplayMode(DisplayMode mode) {
     redrawMonitor_ = true;
 }
 
+void RunControlSystem::setMonitorTop(float top) {
+    monitorArea_.top = top;
+    redrawMonitor_ = true;
+}
+
+bool RunControlSystem::takeStopRequest() {
+    const bool requested = stopRequested_;
+    stopRequested_ = false;
+    return requested;
+}
+
 void RunControlSystem::setTimeMode(TimeMode mode) {
     timeMode_ = mode;
     setSimulatedTime(mode != TimeMode::REAL_TIME);
@@ -93,7 +108,7 @@ void RunControlSystem::refreshMonitor() {
     if (shown == nullptr) return;
     if (redrawMonitor_) {
         monitorWindow_->clear(false);
-        shown->layout(MONITOR_AREA);
+        shown->layout(monitorArea_);
         redrawMonitor_ = false;
     }
     if (runRecord(currentSegment_).ran) shown->update(time());

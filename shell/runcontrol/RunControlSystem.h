@@ -40,6 +40,9 @@ public:
     // None is owned. The dialog services are also the message sink of loading.
     RunControlSystem(const Clock& clock, DialogServices& dialogs, SettingsReader& settingsReader, Settings& settings,
                      MonitorScreen& screen);
+    // Loading reports to messages instead (a batch run's standard error).
+    RunControlSystem(const Clock& clock, DialogServices& dialogs, MessageSink& messages,
+                     SettingsReader& settingsReader, Settings& settings, MonitorScreen& screen);
     ~RunControlSystem() override;
 
     bool loadSegments(std::span<const std::string> fileNames) override;
@@ -73,6 +76,9 @@ public:
     void refreshMonitor();
     // The display mode of the current segment (Display menu).
     void setDisplayMode(DisplayMode mode);
+    // The upper edge (percent of the screen) of the monitor's area.
+    void setMonitorTop(float top);
+    const ScreenArea& monitorArea() const { return monitorArea_; }
 
     TimeMode timeMode() const { return timeMode_; }
     // Real time clears simulated time; the others set it.
@@ -96,6 +102,11 @@ public:
 
 protected:
     bool loadSegment(int16_t index, SourceReader& reader) override;
+    // Shows the prompt in the function-key line and reads a key, upper-cased.
+    KeyCode readKey(const std::string& prompt);
+    // Whether a key handled by handleKey asked the run to end (Esc, F10,
+    // Alt-Q); the request is taken.
+    bool takeStopRequest();
 
 private:
     struct LoopState {
@@ -105,7 +116,6 @@ private:
         int32_t steps = 0;
         int16_t preset = 0;
     };
-    KeyCode readKey(const std::string& prompt);
     void readCommands(LoopState& loop, const std::string& prompt);
     void runCommand(KeyCode key, LoopState& loop);
     int32_t stepsToFillPlot() const;
@@ -119,6 +129,7 @@ private:
     MonitorScreen& screen_;
     std::array<float, MAX_SEGMENTS> savedCycleTime_{};
     int16_t currentSegment_ = 0;
+    ScreenArea monitorArea_ = MONITOR_AREA;
     std::unique_ptr<TextWindow> monitorWindow_;
     std::unique_ptr<TextWindow> statusWindow_;
     KeyCode lastKey_ = 0;

@@ -30,8 +30,6 @@ MainMenu::MainMenu(ShellContext& shell, TextWindow& menuBar) : shell_(shell), me
     setRunMenu(std::make_unique<RunMenu>(shell));
     setMenu(MENU_DISPLAY, std::make_unique<DisplayMenu>(shell));
     setMenu(MENU_OPTION, std::make_unique<OptionMenu>(shell));
-    setMenu(MENU_ADAPT, std::make_unique<UnavailableMenu>(shell, MENU_ADAPT));
-    setMenu(MENU_METHOD, std::make_unique<UnavailableMenu>(shell, MENU_METHOD));
     setMenu(MENU_SEGMENT, std::make_unique<SegmentPullDown>(shell));
     setMenu(MENU_HELP, std::make_unique<HelpPullDown>(shell));
 }
@@ -106,6 +104,8 @@ KeyCode MainMenu::openMenu(int index) {
     DialogServices& dialogs = shell_.dialogs;
     dialogs.setCurrentMenu(index);
     drawMenuBar(index);
+    // A title whose mode brings no pull-down (the program installs Adapt and Method).
+    if (!menus_[static_cast<std::size_t>(index)]) return KEY_ESC;
     const KeyCode key = menu(index).open();
     dialogs.closePullDowns();
     return key;

@@ -23,7 +23,9 @@ public:
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
-    // A mode that brings its own pull-down puts it in place of the one there.
+    // A mode that brings its own pull-down puts it in place of the one there;
+    // a title without one (Adapt and Method until adapt mode installs them)
+    // opens nothing.
     void setMenu(int index, std::unique_ptr<PullDownMenu> menu);
     void setRunMenu(std::unique_ptr<RunMenu> menu);
     PullDownMenu& menu(int index);

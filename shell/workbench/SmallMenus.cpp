@@ -15,14 +15,4 @@ KeyCode HelpPullDown::open() {
     return shell_.dialogs.showHelp(DialogServices::INITIAL_HELP_TOPIC);
 }
 
-std::vector<std::string> UnavailableMenu::lines() const {
-    return {std::string(MENU_LAYOUTS[static_cast<std::size_t>(menuIndex_)].title) + " menu", "",
-            "Adapt mode is not part of this version", "of the workbench yet."};
-}
-
-KeyCode UnavailableMenu::open() {
-    shell_.dialogs.setCurrentMenu(menuIndex_);
-    return shell_.dialogs.showLines(lines());
-}
-
 }  // namespace tavrel

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "shell/workbench/PullDownMenu.h"
 
 namespace tavrel {
@@ -25,19 +22,6 @@ public:
 
 private:
     ShellContext& shell_;
-};
-
-// A menu of a mode this version does not have yet: a box says so, and the
-// keys that leave it move on as from any pull-down.
-class UnavailableMenu final : public PullDownMenu {
-public:
-    UnavailableMenu(ShellContext& shell, int menuIndex) : shell_(shell), menuIndex_(menuIndex) {}
-    KeyCode open() override;
-    std::vector<std::string> lines() const;
-
-private:
-    ShellContext& shell_;
-    int menuIndex_;
 };
 
 }  // namespace tavrel

@@ -59,7 +59,9 @@ public:
     // The main menu until quit, then graphics closed.
     void runWorkbench();
 
+    // Both exist from start-up on.
     MainMenu& mainMenu() { return *mainMenu_; }
+    ShellContext& shell() { return shell_; }
     HelpViewer* helpViewer() { return helpViewer_.get(); }
 
 private:

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,28 +9,16 @@
 #include "core/KeyCodes.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
+#include "shell/runcontrol/OffscreenShell.h"
 #include "tests/adapt/AdaptTestSegments.h"
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace tavrel {
 namespace {
 
 const std::string HEATING = std::string(TAVREL_EXAMPLES) + "/heating/heating.sys";
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A driver whose pauses read keys from a list.
 class ScriptedDriver : public AdaptDriver {
@@ -71,7 +57,6 @@ struct AdaptDriverTest : ::testing::Test {
     bool loadHeating() {
         const std::vector<std::string> files{HEATING};
         if (!driver.loadSegments(files)) return false;
-        driver.findAdaptSegments();
         return true;
     }
 
@@ -85,8 +70,9 @@ struct AdaptDriverTest : ::testing::Test {
     testing::CollectingMessageSink messages;
     Settings settings;
     SettingsReader settingsReader{settings, nullptr, &messages, nullptr, nullptr};
+    OffscreenShell screen{messages, settings};
     RandomGenerator random;
-    ScriptedDriver driver{clock, messages, settingsReader, settings, random};
+    ScriptedDriver driver{clock, screen.dialogs(), messages, settingsReader, settings, screen.monitor(), random};
 };
 
 TEST_F(AdaptDriverTest, FindsTheAdaptAndEvaluationSegments) {
@@ -100,7 +86,7 @@ TEST_F(AdaptDriverTest, EveryIterationAppendsSixLinesToTheLog) {
     ASSERT_TRUE(loadHeating());
     run(5);
     EXPECT_EQ(driver.iteration(), 5);
-    const std::vector<std::string> lines = linesOf(contents(settings.adaptLogFile));
+    const std::vector<std::string> lines = testing::textLines(testing::fileText(settings.adaptLogFile));
     ASSERT_EQ(lines.size(), 30u);
     for (std::size_t entry = 0; entry < 5; ++entry) {
         const std::string* at = &lines[entry * 6];
@@ -116,7 +102,7 @@ TEST_F(AdaptDriverTest, EveryIterationAppendsSixLinesToTheLog) {
     EXPECT_EQ(lines[1], "  Generation=  0  From=0  Method=INITIAL_CLONE.  ");
     EXPECT_EQ(lines[2], "    INITIAL_CLONE.");
     EXPECT_EQ(lines[4], "  Inserted in 0  ");
-    EXPECT_EQ(linesOf(contents(settings.plotDataFile)).size(), 5u);
+    EXPECT_EQ(testing::textLines(testing::fileText(settings.plotDataFile)).size(), 5u);
 }
 
 TEST_F(AdaptDriverTest, TheStatusLineOfTheIterationShowsTheListBeforeInsertion) {
@@ -132,7 +118,6 @@ TEST_F(AdaptDriverTest, WithoutAnEvaluationSegmentNothingRuns) {
     const std::string single = other.writeFile("one.sys", std::string("SEGMENT ") + testing::ONE_RULE_SEGMENT);
     const std::vector<std::string> files{single};
     ASSERT_TRUE(driver.loadSegments(files));
-    driver.findAdaptSegments();
     run(3);
     EXPECT_EQ(driver.iteration(), 0);
     ASSERT_GE(messages.lines.size(), 2u);
@@ -169,7 +154,6 @@ END SCORE
 )");
     const std::vector<std::string> files{system};
     ASSERT_TRUE(driver.loadSegments(files)) << ::testing::PrintToString(messages.lines);
-    driver.findAdaptSegments();
     run(2);
     EXPECT_EQ(driver.iteration(), 2);
     EXPECT_FLOAT_EQ(driver.bestList().best(), 0.75f);
@@ -251,14 +235,14 @@ TEST_F(AdaptDriverTest, AFileThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
         return line.rfind(settings.adaptLogFile, 0) == 0;
     });
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(linesOf(contents(settings.plotDataFile)).size(), 4u);
+    EXPECT_EQ(testing::textLines(testing::fileText(settings.plotDataFile)).size(), 4u);
 }
 
 TEST_F(AdaptDriverTest, StatisticsBeforeAnyRunHaveTwelveMethodLinesOfZeros) {
     ASSERT_TRUE(loadHeating());
     driver.writeStatistics();
     driver.writeStatistics();
-    const std::vector<std::string> lines = linesOf(contents(settings.statisticReportFile));
+    const std::vector<std::string> lines = testing::textLines(testing::fileText(settings.statisticReportFile));
     ASSERT_EQ(lines.size(), 34u);  // two reports of seventeen lines
     EXPECT_EQ(lines[0], "Iteration=   0 Items= 0 Best=0.0000 Last=0.0000 Worst=0.0000 Good=  0 Bad=  0");
     EXPECT_EQ(lines[4], "Method                Times   Good/   %    Bad    Max    Min    Avg  StdDev");
@@ -276,7 +260,7 @@ TEST_F(AdaptDriverTest, ReportsRestoredMembers) {
     run(3);
     EXPECT_FALSE(driver.reportMembers(7));
     EXPECT_TRUE(driver.reportMembers(0));
-    EXPECT_EQ(contents(settings.adaptReportFile).rfind("Cycle=", 0), 0u);
+    EXPECT_EQ(testing::fileText(settings.adaptReportFile).rfind("Cycle=", 0), 0u);
     EXPECT_TRUE(driver.reportMembers(-1));
 }
 
@@ -303,20 +287,20 @@ std::vector<std::string> seededRun(uint32_t seed, const std::filesystem::path& d
     settings.statisticReportFile = (directory / "a.sta").string();
     SettingsReader reader(settings, nullptr, &messages, nullptr, nullptr);
     RandomGenerator random(seed);
-    AdaptDriver driver(clock, messages, reader, settings, random);
+    OffscreenShell screen(messages, settings);
+    AdaptDriver driver(clock, screen.dialogs(), messages, reader, settings, screen.monitor(), random);
     driver.setConsole(nullptr);
     driver.setSimulatedTime(true);
     driver.setTimeIncrement(0.06f);
     const std::vector<std::string> files{HEATING};
     driver.loadSegments(files);
-    driver.findAdaptSegments();
     driver.maxIteration = 25;
     driver.runAdaptMode();
     driver.reportMembers(-1);
     driver.writeStatistics();
     driver.closeAdaptFiles();
-    return {contents(settings.adaptLogFile), contents(settings.plotDataFile), contents(settings.adaptReportFile),
-            contents(settings.statisticReportFile)};
+    return {testing::fileText(settings.adaptLogFile), testing::fileText(settings.plotDataFile),
+            testing::fileText(settings.adaptReportFile), testing::fileText(settings.statisticReportFile)};
 }
 
 TEST(AdaptReproducibilityTest, TheSameSeedGivesTheSameFiles) {

@@ -9,8 +9,11 @@
 #include "adapt/InputSetGene.h"
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
+#include "settings/Settings.h"
+#include "shell/runcontrol/OffscreenShell.h"
 #include "tests/adapt/CollectingChannel.h"
 #include "tests/language/SegmentTestSupport.h"
+#include "tests/support/CollectingMessageSink.h"
 
 namespace tavrel {
 namespace {
@@ -64,7 +67,10 @@ struct AdaptSegmentTest : ::testing::Test {
     testing::LoadedSegment loaded = testing::loadSegment(CONTROLLER);
     RandomGenerator random{2024};
     testing::CollectingChannel channel;
-    AdaptContext context{random, &channel};
+    testing::CollectingMessageSink console;
+    Settings settings;
+    OffscreenShell screen{console, settings};
+    AdaptContext context{random, screen.monitor(), &channel};
     FixedScore evaluator;
     std::unique_ptr<AdaptSegment> parent;
 };

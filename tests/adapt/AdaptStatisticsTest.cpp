@@ -6,8 +6,11 @@
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatistics.h"
 #include "run/SegmentSystem.h"
+#include "settings/Settings.h"
+#include "shell/runcontrol/OffscreenShell.h"
 #include "tests/adapt/AdaptTestSegments.h"
 #include "tests/language/SegmentTestSupport.h"
+#include "tests/support/CollectingMessageSink.h"
 
 namespace tavrel {
 namespace {
@@ -21,7 +24,10 @@ std::string lineNamed(const std::string& table, const std::string& name) {
 TEST(AdaptStatisticsTest, EightTimesWithSixHits) {
     const testing::LoadedSegment loaded = testing::loadSegment(testing::ONE_RULE_SEGMENT);
     RandomGenerator random;
-    AdaptContext context(random);
+    testing::CollectingMessageSink console;
+    Settings settings;
+    OffscreenShell screen(console, settings);
+    AdaptContext context(random, screen.monitor());
     AdaptSegment candidate(*loaded, context);
     AdaptStatistics statistics;
     const float scores[] = {0.5f, 0.7f, 0.9f, 0.6f, 0.8f, 0.4f, 0.2f, 0.3f};

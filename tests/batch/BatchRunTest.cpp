@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/FailingFileOperations.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WriteFaultSweep.h"
 
 namespace tavrel {
 namespace {
@@ -260,6 +264,63 @@ TEST_F(BatchRunTest, HelpAndBadOptions) {
     EXPECT_EQ(run({"--steps"}), BatchRun::BAD_USAGE);
     EXPECT_TRUE(errors.starts_with("tvrsim: option -n/--steps needs a value\nUsage: tvrsim")) << errors;
     EXPECT_EQ(output, "");
+}
+
+// Each write, flush, close and rename failing in turn: the trace and the
+// plot are written whole or the old file stays; every failure is reported
+// with the file and the reason.
+TEST_F(BatchRunTest, EveryWriteFailureKeepsTheOldFileOrWritesTheWholeTrace) {
+    for (const char* option : {"-o", "--plot"}) {
+        SCOPED_TRACE(option);
+        std::string whole;
+        const std::string file = (directory.path() / "trace.out").string();
+        testing::sweepWriteFaults([&](testing::FailingFileOperations& failing, const testing::WriteFault& fault) {
+            directory.writeFile("trace.out", "old trace\n");
+            std::FILE* out = std::tmpfile();
+            std::FILE* err = std::tmpfile();
+            const std::vector<std::string> arguments = {"-n", "3", option, file, system};
+            const int status =
+                runBatchTool(arguments, "tvrsim", directory.path().string() + "/", out, err, failing);
+            read(out);
+            errors = read(err);
+            std::ifstream in(file, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (failing.failed()) {
+                EXPECT_EQ(status, BatchRun::FAILED);
+                EXPECT_NE(errors.find(file + ": "), std::string::npos) << errors;
+                EXPECT_NE(errors.find(std::strerror(fault.error)), std::string::npos) << errors;
+                EXPECT_EQ(written, "old trace\n");
+            } else {
+                EXPECT_EQ(status, BatchRun::SUCCESS) << errors;
+                if (whole.empty()) whole = written;  // the run without failures comes first
+                EXPECT_EQ(written, whole);
+            }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                                    std::filesystem::directory_iterator()), 2);  // system.sys and trace.out
+        });
+    }
+}
+
+// A trace and a C export onto a file system that really fills up: reported
+// with the file and the reason, the old trace whole, nothing of ours left.
+TEST_F(BatchRunTest, AFileSystemThatFillsUpIsReportedAndKeepsTheOldFiles) {
+    testing::SmallFileSystem disk(32 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    const std::string trace = (disk.path() / "trace.csv").string();
+    std::ofstream(trace) << "old trace\n";
+    EXPECT_EQ(run({"-n", "20000", "-o", trace, system}), BatchRun::FAILED);
+    EXPECT_NE(errors.find(trace + ": write error: " + std::strerror(ENOSPC)), std::string::npos) << errors;
+    std::ifstream in(trace);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old trace\n");
+
+    disk.fill();
+    EXPECT_EQ(run({"--export-c", "HEATCTL", (disk.path() / "c").string(), TAVREL_EXAMPLES "/heating/heating.sys"}),
+              BatchRun::FAILED);
+    EXPECT_NE(errors.find(std::strerror(ENOSPC)), std::string::npos) << errors;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disk.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "c" || name == "filler" || name == "trace.csv") << entry.path();
+    }
 }
 
 }  // namespace

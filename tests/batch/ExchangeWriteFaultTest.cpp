@@ -112,5 +112,37 @@ INSTANTIATE_TEST_SUITE_P(
                               {"s.png"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A device that is always full: each command says so and the device stays.
+TEST(ExchangeFullDeviceTest, EveryCommandReportsAFullDeviceAndLeavesItAsItWas) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    testing::TempDirectory directory;
+    const std::string fcl = directory.writeFile("heat.fcl", "");
+    const std::string heating = TAVREL_EXAMPLES "/heating/heating.sys";
+    // Runs the tool; its standard error.
+    const auto run = [&directory](const std::vector<std::string>& arguments, int& status) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        status = runBatchTool(arguments, "tvrsim", directory.path().string() + "/", out, err);
+        readBack(out);
+        return readBack(err);
+    };
+    int status = 0;
+    run({"--export-fcl", "HEATCTL", fcl, heating}, status);
+    ASSERT_EQ(status, BatchRun::SUCCESS);
+    const std::vector<std::string> commands[] = {
+        {"--export-fcl", "HEATCTL", "/dev/full", heating},
+        {"--import-fcl", fcl, "/dev/full"},
+        {"--surface", "HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND", "/dev/full", "--grid", "11", heating},
+    };
+    for (const std::vector<std::string>& arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        const std::string errors = run(arguments, status);
+        EXPECT_EQ(status, BatchRun::FAILED);
+        EXPECT_NE(errors.find(std::string("/dev/full: write error: ") + std::strerror(ENOSPC)), std::string::npos)
+            << errors;
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -12,6 +12,7 @@
 
 #include "tests/support/CapturedFile.h"
 #include "tests/support/FailingFileOperations.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tavrel {
@@ -233,6 +234,44 @@ TEST(OutputFileTest, FilesCommittedTogetherChangeTogetherOrNotAtAll) {
     }
 }
 
+// A file system without hard links: the pair is still written; when the
+// second rename then fails, the first file cannot be put back, and that is
+// said plainly.
+TEST(OutputFileTest, WithoutHardLinksAFileThatCannotBePutBackIsNamed) {
+    struct NoLinks final : FileOperations {
+        FailingFileOperations renames{Call::RENAME, EIO, 2};
+        int link(const char*, const char*) override {
+            errno = EPERM;
+            return -1;
+        }
+        int rename(const char* from, const char* to) override { return renames.rename(from, to); }
+    };
+    for (bool secondRenameFails : {false, true}) {
+        testing::TempDirectory directory;
+        directory.writeFile("pair.h", "old h");
+        directory.writeFile("pair.c", "old c");
+        NoLinks operations;
+        if (!secondRenameFails) operations.renames = FailingFileOperations();
+        OutputFile first(operations);
+        OutputFile second(operations);
+        ASSERT_TRUE(first.open((directory.path() / "pair.h").string(), OutputFile::Mode::REPLACE) &&
+                    first.write("new h") && first.stage());
+        ASSERT_TRUE(second.open((directory.path() / "pair.c").string(), OutputFile::Mode::REPLACE) &&
+                    second.write("new c") && second.stage());
+        OutputFile* const pair[] = {&first, &second};
+        std::string error;
+        EXPECT_EQ(OutputFile::commitTogether(pair, error), !secondRenameFails) << error;
+        EXPECT_EQ(contentsOf(directory.path() / "pair.h"), "new h");
+        EXPECT_EQ(contentsOf(directory.path() / "pair.c"), secondRenameFails ? "old c" : "new c");
+        if (secondRenameFails) {
+            EXPECT_NE(error.find("pair.h: the old file could not be kept, so it cannot be put back"), std::string::npos)
+                << error;
+            EXPECT_NE(error.find("the files do not belong together"), std::string::npos) << error;
+        }
+        EXPECT_EQ(namesIn(directory.path()), (std::vector<std::string>{"pair.c", "pair.h"}));
+    }
+}
+
 TEST(OutputFileTest, FilesThatCannotBePutBackAreNamedAndTheOldContentsKept) {
     testing::TempDirectory directory;
     directory.writeFile("pair.h", "old h");
@@ -272,6 +311,29 @@ TEST(OutputFileTest, WritingWithoutOpeningFails) {
     EXPECT_FALSE(file.write("x"));
     EXPECT_FALSE(file.finish());
     EXPECT_FALSE(file.good());
+}
+
+// On a file system that really fills up: a file too large to fit leaves the
+// old one whole, an append that does not fit is cut off, and no temporary
+// file stays behind.
+TEST(OutputFileTest, AFileSystemThatFillsUpTearsNothingAndKeepsNothingOfOurs) {
+    testing::SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    const std::string trace = (disk.path() / "trace.csv").string();
+    const std::string log = (disk.path() / "adapt.log").string();
+    OutputFile file;
+    ASSERT_TRUE(writeWhole(file, trace, OutputFile::Mode::REPLACE, "old trace\n")) << file.error();
+    ASSERT_TRUE(writeWhole(file, log, OutputFile::Mode::APPEND, "entry 1\n")) << file.error();
+
+    EXPECT_FALSE(writeWhole(file, trace, OutputFile::Mode::REPLACE, std::string(200 * 1024, 'x')));
+    EXPECT_EQ(file.error(), trace + ": write error: " + std::strerror(ENOSPC));
+    EXPECT_EQ(contentsOf(trace), "old trace\n");
+
+    disk.fill();
+    EXPECT_FALSE(writeWhole(file, log, OutputFile::Mode::APPEND, std::string(3 * 4096, 'y')));
+    EXPECT_NE(file.error().find(std::strerror(ENOSPC)), std::string::npos) << file.error();
+    EXPECT_EQ(contentsOf(log), "entry 1\n");
+    EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{"adapt.log", "filler", "trace.csv"}));
 }
 
 }  // namespace

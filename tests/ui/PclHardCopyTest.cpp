@@ -11,6 +11,7 @@
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WriteFaultSweep.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
 #include "ui/Painter.h"
@@ -103,6 +104,47 @@ TEST(PclHardCopyTest, AFailedWriteIsReportedAndKeepsWhatThePrintFileHeld) {
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content.substr(0, 12), "earlier copy");
     }
+}
+
+// Each write, flush and close failing in turn over three hard copies: the
+// print file holds what it held and then exactly the copies reported as
+// printed, each whole; every failure was reported.
+TEST(PclHardCopyTest, EveryWriteFailureIsReportedAndLeavesOnlyWholeCopies) {
+    Framebuffer screen;
+    const auto contentsOf = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    testing::TempDirectory clean;
+    std::string copy;
+    {
+        testing::ScriptedKeys keys;
+        testing::CollectingMessageSink console;
+        Graphics graphics(screen, keys, console);
+        graphics.setPrintFile((clean.path() / "one.pcl").string());
+        ASSERT_TRUE(graphics.printScreen(0, 0, 7, 1, false));
+        copy = contentsOf((clean.path() / "one.pcl").string());
+    }
+    testing::sweepWriteFaults([&](testing::FailingFileOperations& files, const testing::WriteFault& fault) {
+        testing::TempDirectory directory;
+        const std::string printFile = directory.writeFile("copy.pcl", "earlier copy");
+        testing::ScriptedKeys keys;
+        testing::CollectingMessageSink console;
+        Graphics graphics(screen, keys, console, files);
+        graphics.setPrintFile(printFile);
+        std::string expected = "earlier copy";
+        std::size_t failures = 0;
+        for (int n = 0; n < 3; ++n) {
+            if (graphics.printScreen(0, 0, 7, 1, false)) {
+                expected += copy;
+            } else {
+                ++failures;
+            }
+        }
+        EXPECT_EQ(contentsOf(printFile), expected);
+        ASSERT_EQ(console.lines.size(), failures);
+        for (const std::string& line : console.lines) EXPECT_NE(line.find(std::strerror(fault.error)), std::string::npos) << line;
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WriteFaultSweep.h"
 #include "ui/Framebuffer.h"
 #include "ui/Graphics.h"
 #include "ui/PngWriter.h"
@@ -145,6 +146,34 @@ TEST(ScreenCopyTest, AScreenshotOntoAFullDeviceIsReportedAndTheLinkStays) {
     EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// Each write, flush, close and rename failing in turn over three
+// screenshots: each one reported as saved is a whole picture under a name of
+// its own, every failure was reported and left no file.
+TEST(ScreenCopyTest, EveryWriteFailureIsReportedAndLeavesOnlyWholePictures) {
+    Framebuffer screen;
+    std::string picture;
+    testing::sweepWriteFaults([&](testing::FailingFileOperations& files, const testing::WriteFault& fault) {
+        testing::TempDirectory directory;
+        testing::ScriptedKeys keys;
+        testing::CollectingMessageSink console;
+        Graphics graphics(screen, keys, console, files);
+        graphics.setScreenshotDirectory(directory.path());
+        std::size_t saved = 0;
+        for (int n = 0; n < 3; ++n) saved += graphics.saveScreenshot() ? 1 : 0;
+        EXPECT_EQ(console.lines.size(), 3 - saved);
+        for (const std::string& line : console.lines) EXPECT_NE(line.find(std::strerror(fault.error)), std::string::npos) << line;
+        std::size_t files_found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (picture.empty()) picture = content;  // the run without failures comes first
+            EXPECT_EQ(content, picture) << entry.path();
+            ++files_found;
+        }
+        EXPECT_EQ(files_found, saved);
+    });
 }
 
 }  // namespace

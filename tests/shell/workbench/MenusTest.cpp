@@ -199,11 +199,12 @@ TEST_F(MainMenuTest, QuitItemsOfFileAndRunEndTheLoop) {
     }
 }
 
-TEST_F(MainMenuTest, MenusOfTheComingAdaptModeSayTheyAreNotThereYet) {
-    keys.add({'A', KEY_RIGHT, KEY_ESC, KEY_ALT_Q});
+TEST_F(MainMenuTest, ATitleWithoutAPullDownOpensNothing) {
+    // Adapt and Method come with adapt mode, which the program installs.
+    keys.add({'A', 'M', KEY_ALT_Q});
     mainMenu.run();
     EXPECT_EQ(dialogs.currentMenu(), MENU_METHOD);
-    EXPECT_EQ(dialogs.messages()[0], "Method menu");
+    EXPECT_EQ(keys.left(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include <string>
+
+#include "AdaptShellFixture.h"
+#include "adapt/menus/AdaptFileMenu.h"
+#include "adapt/menus/AdaptMenus.h"
+#include "adapt/menus/AdaptMenu.h"
+#include "adapt/menus/AdaptOptionMenu.h"
+#include "adapt/menus/AdaptRunMenu.h"
+#include "adapt/menus/MethodMenu.h"
+#include "core/KeyCodes.h"
+#include "shell/workbench/MainMenu.h"
+#include "tests/support/TextFile.h"
+#include "ui/TextWindow.h"
+
+namespace tavrel {
+namespace {
+
+using AdaptMenusTest = testing::AdaptShellTest;
+
+TEST_F(AdaptMenusTest, AdaptMenuFieldsShowTheDriver) {
+    ASSERT_TRUE(loadExample());
+    AdaptMenu menu(shell, driver);
+    driver.maxIteration = 250;
+    driver.iterationDelay = -1;
+    settings.testTime = 15;
+    settings.minScore = 0.25f;
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(1), "C: continuous mode [ ]");
+    EXPECT_EQ(line(2), "P: iteration pause [X]");
+    EXPECT_EQ(line(3), "Y: pause per cycle [ ]");
+    EXPECT_EQ(line(4), "S: sample number   [3 ]");
+    EXPECT_EQ(line(5), "W: weight increment[2 ]");
+    EXPECT_EQ(line(6), "B: max best items  [10   ]");
+    EXPECT_EQ(line(7), "I: max iteration   [250  ]");
+    EXPECT_EQ(line(8), "T: test time       [15   ]");
+    EXPECT_EQ(line(9), "D: itertaion delay [-1   ]");
+    EXPECT_EQ(line(11), "O: minimum score   [0.25 ]");
+    EXPECT_EQ(line(12), "A: adapt segment   [1 ]");
+    EXPECT_EQ(line(13).substr(0, 14), "   ==> HEATCTL");
+    // Iteration pause, then continuous mode: only the continuous mark is left.
+    open(menu, {'P'});
+    open(menu, {'C'});
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(1), "C: continuous mode [X]");
+    EXPECT_EQ(line(2), "P: iteration pause [ ]");
+}
+
+TEST_F(AdaptMenusTest, AdaptMenuNumbersAreHeldWithinTheirFields) {
+    ASSERT_TRUE(loadExample());
+    AdaptMenu menu(shell, driver);
+    open(menu, {'S', '0', KEY_ENTER});
+    EXPECT_EQ(settings.evalSamples, 1);
+    open(menu, {'W', '5', '0', '0', KEY_ENTER});
+    EXPECT_EQ(settings.geneWeightIncrement, AdaptMenu::MAX_SMALL_FIELD);
+    open(menu, {'B', '5', '0', '0', KEY_ENTER});
+    EXPECT_EQ(settings.maxBestItems, 100);
+    open(menu, {'T', '2', '.', '5', KEY_ENTER});
+    EXPECT_FLOAT_EQ(settings.testTime, 2.5f);
+    open(menu, {'L', '-', '1', KEY_ENTER});
+    EXPECT_FLOAT_EQ(driver.cycleDelay, -1.0f);
+}
+
+TEST_F(AdaptMenusTest, LoweringMaxBestItemsKeepsTheFirstMembers) {
+    ASSERT_TRUE(loadExample());
+    settings.actionWeights = {0, 0, 0, 0, 1, 0};  // cycle times: rarely duplicates
+    runAdapt(9);
+    ASSERT_GE(driver.bestList().itemCount(), 8);
+    AdaptMenu menu(shell, driver);
+    open(menu, {'B', '5', KEY_ENTER});
+    EXPECT_EQ(driver.bestList().itemCount(), 5);
+    const uint16_t expected[] = {9, 7, 5, 3, 1, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(driver.bestList().rankWeights().weight(i), expected[i]) << i;
+}
+
+TEST_F(AdaptMenusTest, AnAdaptSegmentWithoutRulesIsRefused) {
+    ASSERT_TRUE(loadExample());
+    AdaptMenu menu(shell, driver);
+    // Segment 0 is the plant (no rules); the box waits for a key.
+    open(menu, {'A', KEY_HOME, KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(driver.adaptIndex(), 1);
+    EXPECT_EQ(typed.left(), 0u);
+}
+
+TEST_F(AdaptMenusTest, UseBestListInstallsTheMemberOrSaysWhyNot) {
+    ASSERT_TRUE(loadExample());
+    AdaptMenu menu(shell, driver);
+    EXPECT_EQ(driver.whyNoBestItem(0), "The best list is empty: run adapt mode first");
+    open(menu, {'U', '0', KEY_ENTER, KEY_ESC});  // the box says so and waits
+    EXPECT_EQ(typed.left(), 0u);
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+
+    runAdapt(3);
+    driver.useOriginalSegment();
+    EXPECT_EQ(driver.whyNoBestItem(7).rfind("No member 7: the best list holds members 0 to ", 0), 0u);
+    open(menu, {'U', '0', KEY_ENTER});
+    EXPECT_NE(driver.segment(1), driver.sourceSegment());
+    EXPECT_EQ(driver.segment(1)->cycleTime(), driver.bestList().item(0).cycleTime);
+    open(menu, {'G'});
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+}
+
+TEST_F(AdaptMenusTest, ResetEmptiesTheList) {
+    ASSERT_TRUE(loadExample());
+    runAdapt(2);
+    AdaptMenu menu(shell, driver);
+    open(menu, {'R'});
+    EXPECT_EQ(driver.bestList().itemCount(), 0);
+    EXPECT_EQ(driver.iteration(), 0);
+    EXPECT_EQ(driver.bestList().rankWeights().weight(0), 0);
+}
+
+TEST_F(AdaptMenusTest, MethodWeightsAndLimits) {
+    MethodMenu menu(shell);
+    open(menu, {'Z'});
+    open(menu, {'T', '1', KEY_ENTER});
+    EXPECT_EQ(settings.actionWeights, (std::array<uint16_t, 6>{0, 0, 0, 0, 1, 0}));
+    open(menu, {'C', '5', '0', '0', KEY_ENTER});  // held within the two-character field
+    EXPECT_EQ(settings.actionWeights[0], MethodMenu::MAX_WEIGHT);
+    open(menu, {'G', '-', '3', KEY_ENTER});
+    EXPECT_EQ(settings.actionWeights[5], 0);
+    open(menu, {'3', '1', '2', KEY_ENTER});
+    EXPECT_EQ(settings.maxRules, 12);
+    open(menu, {'2', '0', '.', '0', '4', KEY_ENTER});
+    EXPECT_FLOAT_EQ(settings.minCycleRate, 0.04f);
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(2), "C: change rules      [99]");
+    EXPECT_EQ(line(6), "T: alter cycle time  [1 ]");
+    EXPECT_EQ(line(10), "2: min cycle time [0.04 ]");
+    EXPECT_EQ(line(11), "3: maximum rules  [12   ]");
+}
+
+TEST_F(AdaptMenusTest, InputSetSubMenu) {
+    MethodMenu menu(shell);
+    // "4" opens the sub-menu; End picks its last line, the scale.
+    open(menu, {'4', KEY_END, KEY_ENTER, '0', '.', '2', '5', KEY_ENTER});
+    EXPECT_FLOAT_EQ(settings.adjustInputSetScale, 0.25f);
+    open(menu, {'4', 'S', '7', KEY_ENTER});
+    EXPECT_EQ(settings.inputSetWeights[4], 7);
+    const std::vector<std::string> lines = menu.inputSetLines();
+    EXPECT_EQ(lines[4], "S: shift fuzzy set  [7 ]");
+    EXPECT_EQ(lines[0], "M: mutate           [1 ]");
+    EXPECT_EQ(lines[6], "K: scale (0 - 1)   [0.2]");  // three characters wide
+}
+
+TEST_F(AdaptMenusTest, FileMenuSwitchesNamesAndReports) {
+    ASSERT_TRUE(loadExample());
+    AdaptFileMenu menu(shell, driver);
+    open(menu, {'L'});
+    open(menu, {'E'});
+    open(menu, {'G', 'r', 'u', 'n', '.', 'l', 'o', 'g', KEY_ENTER});
+    EXPECT_TRUE(settings.enableAdaptLog);
+    EXPECT_TRUE(settings.enablePlotDataLog);
+    EXPECT_EQ(settings.adaptLogFile, "run.log");
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(0), "O: open segment ...");
+    EXPECT_EQ(line(3), "------ report and log -------");
+    EXPECT_EQ(line(7), "L: enable adapt log   [X]");
+    EXPECT_EQ(line(8), "D: enable detail log  [ ]");
+    EXPECT_EQ(line(9), "E: enable plot data   [X]");
+    EXPECT_EQ(line(11), "G: log file to  [run.log     ]");
+    EXPECT_EQ(line(15), "------------------------------");
+    EXPECT_EQ(line(16), "Q: quit");
+
+    settings.adaptLogFile = file("adapt.log");
+    runAdapt(2);
+    open(menu, {'B', '9', KEY_ENTER});  // no such member: nothing written
+    EXPECT_EQ(testing::fileText(settings.adaptReportFile), "");
+    open(menu, {'B', '0', KEY_ENTER});
+    EXPECT_EQ(testing::fileText(settings.adaptReportFile).rfind("Cycle=", 0), 0u);
+    open(menu, {'S'});
+    EXPECT_EQ(testing::fileText(settings.statisticReportFile).rfind("Iteration=   2 ", 0), 0u);
+    EXPECT_EQ(open(menu, {'Q'}), KEY_ALT_Q);
+}
+
+TEST_F(AdaptMenusTest, AReportThatCannotBeWrittenIsShownInABox) {
+    ASSERT_TRUE(loadExample());
+    settings.statisticReportFile = file("missing/adapt.sta");
+    AdaptFileMenu menu(shell, driver);
+    open(menu, {'S', KEY_ESC});  // the box waits for the key
+    EXPECT_EQ(typed.left(), 0u);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages()[0].rfind(settings.statisticReportFile + ": cannot open", 0), 0u);
+}
+
+TEST_F(AdaptMenusTest, OptionMenuChoosesEmulationAndEvaluation) {
+    ASSERT_TRUE(loadExample());
+    AdaptOptionMenu menu(shell, driver);
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(9), "E: emulation segment [0 ]");
+    EXPECT_EQ(line(10).substr(0, 11), "   ==> ROOM");
+    EXPECT_EQ(line(12), "V: eval segment      [2 ]");
+    EXPECT_EQ(line(14), "A: eval result var   [0 ]");
+    EXPECT_EQ(line(15).substr(0, 18), "   ==> EVAL_RESULT");
+    EXPECT_EQ(line(16), "B: eval null band    [0.02 ]");
+    // V: the controller (second in the list) becomes the evaluation segment,
+    // whose result variable is chosen again.
+    open(menu, {'V', KEY_HOME, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.evaluationIndex(), 1);
+    EXPECT_EQ(driver.evaluationResultIndex(), -1);
+    open(menu, {'A', KEY_HOME, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.evaluationResultIndex(), 1);
+    open(menu, {'B', '0', '.', '1', KEY_ENTER});
+    EXPECT_FLOAT_EQ(settings.evalNullBand, 0.1f);
+}
+
+TEST_F(AdaptMenusTest, RunMenuRunsAdaptMode) {
+    ASSERT_TRUE(loadExample());
+    AdaptRunMenu menu(shell, driver);
+    driver.maxIteration = 2;
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(5), "A: adapt mode");
+    EXPECT_EQ(line(6), "Q: quit ALT-Q");
+    EXPECT_EQ(open(menu, {'A'}), 'A');
+    EXPECT_EQ(driver.iteration(), 2);
+    EXPECT_TRUE(menu.hasLastMode());
+    EXPECT_EQ(menu.lastMode(), 'A');
+    // The simulation first puts the loaded segment back.
+    EXPECT_NE(driver.segment(1), driver.sourceSegment());
+    open(menu, {'S', KEY_ESC});
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+}
+
+TEST_F(AdaptMenusTest, TheMainMenuOpensTheInstalledMenus) {
+    TextWindow menuBar(windows, ScreenArea{0, 96, 100, 100}, true, false);
+    MainMenu mainMenu(shell, menuBar);
+    installAdaptMenus(mainMenu, shell, driver);
+    // Adapt, then Right to Method, whose "Z" zeroes the weights.
+    typed.add({'A', KEY_RIGHT, 'Z', KEY_ALT_Q});
+    mainMenu.run();
+    EXPECT_EQ(dialogs.currentMenu(), MENU_METHOD);
+    EXPECT_EQ(settings.actionWeights, (std::array<uint16_t, 6>{}));
+    EXPECT_EQ(typed.left(), 0u);
+}
+
+}  // namespace
+}  // namespace tavrel

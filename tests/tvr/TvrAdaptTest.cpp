@@ -1,0 +1,129 @@
+// Adapt mode in the built tvr program, headless: a key file sets the options
+// in the menus, runs adapt mode with /SEED=, writes the reports and quits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
+
+namespace tavrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::shellQuoted;
+
+constexpr int ITERATIONS = 4;
+
+// Options in the menus: 15 s of test time, 20 samples, minimum score 0.2,
+// four iterations; every log on, the files named; adapt mode; then the
+// report of all members, the statistics report twice, and quit.
+constexpr const char* KEYS = R"(A T 15 %ENTER
+A S 20 %ENTER
+A O 0.2 %ENTER
+A I 4 %ENTER
+F L
+F D
+F E
+F G run.log %ENTER
+F P run.dat %ENTER
+F R run.rpt %ENTER
+F T run.sta %ENTER
+R A %WAIT 1000
+F A
+F S
+F S
+%ALTQ
+)";
+
+// The statistics without its lines of measured (real) time.
+std::string withoutTimes(const std::string& statistics) {
+    std::string kept;
+    for (const std::string& line : testing::textLines(statistics)) {
+        if (line.rfind("Sampling  average=", 0) == 0 || line.rfind("Overall   time=", 0) == 0 ||
+            line.rfind("Inference time=", 0) == 0)
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+struct AdaptFiles {
+    std::string log, plot, report, statistics;
+};
+
+// Runs the key file in a fresh directory with the seed; the files written.
+AdaptFiles runAdapt(const testing::TempDirectory& directory, int seed) {
+    const std::string dir = directory.path().string();
+    std::ofstream(directory.path() / "adapt.key") << KEYS;
+    const testing::CommandOutcome outcome = testing::runCommand(
+        "cd " + shellQuoted(dir) + " && TAVREL_BACKEND=headless timeout 120 " + shellQuoted(TVR_PATH) +
+            " /KEY=adapt.key /SEED=" + std::to_string(seed) + " " +
+            shellQuoted(TAVREL_EXAMPLES "/heating/heating.sys"),
+        (directory.path() / "stderr.txt").string());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("no more keys"), std::string::npos) << outcome.err;
+    return {testing::fileText(directory.path() / "run.log"), testing::fileText(directory.path() / "run.dat"),
+            testing::fileText(directory.path() / "run.rpt"), testing::fileText(directory.path() / "run.sta")};
+}
+
+TEST(TvrAdaptTest, ASeededRunWritesTheFourFilesAndRepeatsThem) {
+    testing::TempDirectory first, second, other;
+    const AdaptFiles a = runAdapt(first, 7);
+
+    // The log: per iteration the five lines of the status and the insertion,
+    // the candidate's report (detail log) and an empty line.
+    const std::vector<std::string> log = testing::textLines(a.log);
+    int entries = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].rfind("Iteration=", 0) != 0) continue;
+        ++entries;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "Iteration=%4d", entries);
+        EXPECT_EQ(log[i].rfind(expected, 0), 0u) << log[i];
+        ASSERT_LT(i + 5, log.size());
+        EXPECT_EQ(log[i + 1].rfind("  Generation=", 0), 0u);
+        EXPECT_EQ(log[i + 3].rfind("  Average=", 0), 0u);
+        EXPECT_TRUE(log[i + 4] == "  Discarded " || log[i + 4] == "  Duplicated " ||
+                    log[i + 4].rfind("  Inserted in ", 0) == 0)
+            << log[i + 4];
+        EXPECT_EQ(log[i + 5], "");
+        EXPECT_EQ(log[i + 6].rfind("Cycle=", 0), 0u) << log[i + 6];
+    }
+    EXPECT_EQ(entries, ITERATIONS);
+    EXPECT_EQ(log[1], "  Generation=  0  From=0  Method=INITIAL_CLONE.  ");
+
+    // Plot data: best, last and worst per iteration.
+    const std::vector<std::string> plot = testing::textLines(a.plot);
+    ASSERT_EQ(plot.size(), static_cast<std::size_t>(ITERATIONS));
+    for (const std::string& line : plot) EXPECT_EQ(line.size(), 20u) << line;
+
+    // The report: one entry per member of the list, each with its rules table.
+    EXPECT_EQ(a.report.rfind("Cycle=0.060000  Score=", 0), 0u) << a.report.substr(0, 80);
+    EXPECT_NE(a.report.find("  -- 1.00000 --"), std::string::npos);
+
+    // The statistics report, requested twice: two copies of seventeen lines.
+    const std::vector<std::string> statistics = testing::textLines(a.statistics);
+    ASSERT_EQ(statistics.size(), 34u);
+    char heading[32];
+    std::snprintf(heading, sizeof heading, "Iteration=%4d", ITERATIONS);
+    EXPECT_EQ(statistics[0].rfind(heading, 0), 0u);
+    EXPECT_EQ(statistics[4], "Method                Times   Good/   %    Bad    Max    Min    Avg  StdDev");
+    EXPECT_EQ(statistics[17].rfind(heading, 0), 0u);
+
+    // The same seed: the same files, the statistics up to measured times.
+    const AdaptFiles b = runAdapt(second, 7);
+    EXPECT_EQ(a.log, b.log);
+    EXPECT_EQ(a.plot, b.plot);
+    EXPECT_EQ(a.report, b.report);
+    EXPECT_EQ(withoutTimes(a.statistics), withoutTimes(b.statistics));
+    // Another seed: another run.
+    EXPECT_NE(runAdapt(other, 8).log, a.log);
+}
+
+}  // namespace
+}  // namespace tavrel
