@@ -36,6 +36,13 @@ constexpr std::array<uint16_t, 4> LINE_PATTERNS = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F
 // i * d / n rounded to nearest, halves away from zero; n > 0, 0 <= i <= n.
 // Coordinates span up to 2^33, so the product is taken in 128 bits.
 int64_t roundedRatio(int64_t i, int64_t d, int64_t n) {
+    if (d == 0) return 0;
+    // Screen-sized lines stay in 64 bits: |i * d| < 2^60 leaves room for 2a + n.
+    constexpr int64_t SMALL = int64_t{1} << 30;
+    if (n < SMALL && d < SMALL && d > -SMALL) {
+        const int64_t a = i * d;
+        return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
+    }
     const __int128 a = static_cast<__int128>(i) * d;
     const __int128 twiceN = static_cast<__int128>(2) * n;
     return static_cast<int64_t>(a >= 0 ? (2 * a + n) / twiceN : -((-2 * a + n) / twiceN));
@@ -107,21 +114,26 @@ void Painter::setLineStyle(int style, uint16_t pattern, int thickness) {
     state_.line.thickness = thickness > 1 ? THICKNESS_THICK : THICKNESS_NORMAL;
 }
 
-void Painter::plot(int64_t sx, int64_t sy, int color) {
-    Clip c = clipRect();
+void Painter::plot(int64_t sx, int64_t sy, int color) { plotIn(clipRect(), sx, sy, color); }
+
+void Painter::plotIn(const Clip& c, int64_t sx, int64_t sy, int color) {
     if (sx < c.left || sx > c.right || sy < c.top || sy > c.bottom) return;
     target_.row(static_cast<int>(sy))[sx] = static_cast<uint8_t>(color);
 }
 
 void Painter::plotWide(int64_t sx, int64_t sy, int color, bool acrossX, bool acrossY) {
-    plot(sx, sy, color);
+    plotWideIn(clipRect(), sx, sy, color, acrossX, acrossY);
+}
+
+void Painter::plotWideIn(const Clip& c, int64_t sx, int64_t sy, int color, bool acrossX, bool acrossY) {
+    plotIn(c, sx, sy, color);
     if (acrossX) {
-        plot(sx - 1, sy, color);
-        plot(sx + 1, sy, color);
+        plotIn(c, sx - 1, sy, color);
+        plotIn(c, sx + 1, sy, color);
     }
     if (acrossY) {
-        plot(sx, sy - 1, color);
-        plot(sx, sy + 1, color);
+        plotIn(c, sx, sy - 1, color);
+        plotIn(c, sx, sy + 1, color);
     }
 }
 
@@ -151,7 +163,7 @@ void Painter::rasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_
         if (!((pattern >> (15 - i % 16)) & 1)) continue;
         int64_t x = xMajor ? x1 + (dx > 0 ? i : -i) : x1 + roundedRatio(i, dx, n);
         int64_t y = xMajor ? y1 + roundedRatio(i, dy, n) : y1 + (dy > 0 ? i : -i);
-        plotWide(x, y, color, thick && !xMajor, thick && xMajor);
+        plotWideIn(c, x, y, color, thick && !xMajor, thick && xMajor);
     }
 }
 

@@ -222,6 +222,9 @@ private:
     // Helpers in screen pixels, all clipped; they leave markChanged to the caller.
     void plot(int64_t sx, int64_t sy, int color);
     void plotWide(int64_t sx, int64_t sy, int color, bool acrossX, bool acrossY);
+    // The same within a clip rectangle computed once for many pixels.
+    void plotIn(const Clip& c, int64_t sx, int64_t sy, int color);
+    void plotWideIn(const Clip& c, int64_t sx, int64_t sy, int color, bool acrossX, bool acrossY);
     void rasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, bool thick, int color);
     void styledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2);  // viewport pixels, colour and line style
     bool fillBit(int64_t sx, int64_t sy) const;
