@@ -6,28 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "adapt/AdaptDriver.h"
-#include "core/Clock.h"
 #include "core/RandomGenerator.h"
-#include "input/KeyReader.h"
-#include "settings/Settings.h"
-#include "settings/SettingsReader.h"
-#include "shell/dialogs/DialogServices.h"
-#include "shell/monitor/MonitorScreen.h"
-#include "shell/workbench/KeyFileService.h"
 #include "shell/workbench/PullDownMenu.h"
 #include "shell/workbench/ShellContext.h"
 #include "tests/shell/runcontrol/RunControlFixture.h"
+#include "tests/shell/workbench/ShellFixture.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/ui/WindowFixture.h"
 
 namespace tavrel::testing {
 
 // The workbench's adapt driver over running graphics, keys from a script
 // (typed when asked for), the adapt files in a temporary directory.
-class AdaptShellTest : public WindowTest {
+class AdaptShellTest : public ShellPartsTest {
 protected:
     AdaptShellTest() {
-        graphics.shareColorScheme(settings.colors);
         graphics.setKeySource(&typed);
         driver.setConsole(nullptr);
         driver.setInteractive(true);
@@ -61,13 +53,6 @@ protected:
 
     TempDirectory directory;
     PacedKeys typed;
-    ManualClock clock;
-    Settings settings;
-    DialogServices dialogs{windows};
-    KeyReader reader{keys, clock};
-    KeyFileService keyFiles{reader, keys, graphics, dialogs};
-    SettingsReader settingsReader{settings, nullptr, &dialogs, nullptr, nullptr};
-    MonitorScreen monitor{windows, settings};
     RandomGenerator random{11};
     AdaptDriver driver{clock, dialogs, dialogs, settingsReader, settings, monitor, random};
     ShellContext shell{dialogs, driver, settings, keyFiles};

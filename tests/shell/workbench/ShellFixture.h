@@ -13,10 +13,11 @@
 
 namespace tavrel::testing {
 
-// The shell's parts over a fresh screen with scripted keys and nothing loaded.
-class ShellTest : public WindowTest {
+// The shell's parts but its system object, over a fresh screen with
+// scripted keys.
+class ShellPartsTest : public WindowTest {
 protected:
-    ShellTest() { graphics.shareColorScheme(settings.colors); }
+    ShellPartsTest() { graphics.shareColorScheme(settings.colors); }
 
     ManualClock clock;
     Settings settings;
@@ -25,6 +26,11 @@ protected:
     KeyFileService keyFiles{reader, keys, graphics, dialogs};
     SettingsReader settingsReader{settings, nullptr, &dialogs, nullptr, nullptr};
     MonitorScreen monitor{windows, settings};
+};
+
+// The shell's parts with run control as the system, nothing loaded.
+class ShellTest : public ShellPartsTest {
+protected:
     RunControlSystem system{clock, dialogs, settingsReader, settings, monitor};
     ShellContext shell{dialogs, system, settings, keyFiles};
 };
