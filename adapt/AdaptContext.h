@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "adapt/AdaptAction.h"
+#include "adapt/CandidatePool.h"
 #include "adapt/GeneContext.h"
 #include "language/SegmentRecords.h"
 
@@ -29,7 +30,7 @@ inline constexpr int MAX_RULE_FLAGS = 100;
 // State shared by every candidate of adapt mode: the weighted choices, the
 // limits from the settings, the action of the candidate being made, the
 // display flags candidates get back, the screen their monitor displays draw
-// on, and the driver that scores them.
+// on, the driver that scores them and the candidates it is done with.
 struct AdaptContext : GeneContext {
     // Neither the screen nor the channel is owned; the channel may be null.
     AdaptContext(RandomGenerator& generator, MonitorScreen& monitor, DiagnosticChannel* channel = nullptr);
@@ -51,6 +52,10 @@ struct AdaptContext : GeneContext {
     std::array<uint8_t, MAX_RULE_FLAGS> ruleDisplayFlags{};
     CandidateEvaluator* evaluator = nullptr;
     MonitorScreen& screen;
+    // Whether candidates build rule bases the monitor can draw; a batch run
+    // builds plain ones, which cost less to make.
+    bool displayRules = true;
+    CandidatePool spareCandidates;
 };
 
 }  // namespace tavrel

@@ -42,6 +42,12 @@ AdaptDriver::AdaptDriver(Clock& clock, DialogServices& dialogs, MessageSink& mes
       files_(settings, &fileProblems_),
       statusWindow_(std::make_unique<AdaptStatusWindow>(screen.windows())) {
     context_.evaluator = this;
+    context_.displayRules = interactive_;
+}
+
+void AdaptDriver::setInteractive(bool on) {
+    interactive_ = on;
+    context_.displayRules = on;
 }
 
 AdaptDriver::~AdaptDriver() {
@@ -240,13 +246,24 @@ void AdaptDriver::runIteration() {
         if (iterationDelay > 0) waitSeconds(static_cast<unsigned>(std::max(0.0f, std::trunc(iterationDelay - cycleDelay))));
         if (iterationDelay < 0 || (iterationDelay == 0 && keyWaiting())) running_ = pauseAdapt("Iteration");
     }
-    if (running_ && freeMemoryBytes() != 0 && freeMemoryBytes() < LOW_MEMORY_BYTES) {
+    if (running_ && memoryLow()) {
         constexpr const char* WARNING = "Warning: Not enough memory left";
         if (interactive_)
             dialogs().showMessage(WARNING, LOW_MEMORY_BOX_HEIGHT, LOW_MEMORY_BOX_WIDTH);
         else
             messages().postMessage(WARNING);
     }
+}
+
+// Reading the free memory costs more than an iteration: it is read once a
+// second at most.
+bool AdaptDriver::memoryLow() {
+    const TimeOfDay now = waitClock_.timeOfDay();
+    const int32_t second = (now.hour * 60 + now.minute) * 60 + now.second;
+    if (second == lastMemoryCheck_) return false;
+    lastMemoryCheck_ = second;
+    const uint64_t free = freeMemoryBytes();
+    return free != 0 && free < LOW_MEMORY_BYTES;
 }
 
 void AdaptDriver::breedNextCandidate() {
@@ -277,7 +294,7 @@ void AdaptDriver::retire(std::unique_ptr<AdaptSegment>& segment) {
     if (segment != nullptr && adaptIndex_ >= 0 && this->segment(adaptIndex_) == segment.get()) {
         setStandIn(adaptIndex_, nullptr);
     }
-    segment.reset();
+    context_.spareCandidates.keep(std::move(segment));
 }
 
 void AdaptDriver::placeCandidate(AdaptSegment* candidate) {
@@ -299,16 +316,22 @@ void AdaptDriver::setStatusLine(int line, std::string text) {
     if (interactive_) statusWindow_->showLine(line, statusLines_[line]);
 }
 
+bool AdaptDriver::statusRecorded() const {
+    return interactive_ || settings_.enableAdaptLog ||
+           (context_.diagnostics != nullptr && context_.diagnostics->enabled());
+}
+
 void AdaptDriver::drawCandidateLines(const AdaptSegment& candidate) {
+    if (candidate.method() != GeneString::CROSSOVER || context_.actionType > AdaptAction::ADD_NEW_RULE) {
+        mateIndex_ = -1;
+    }
+    if (!statusRecorded()) return;
     char text[200];
     std::snprintf(text, sizeof text, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d",
                   iteration_, bestList_.itemCount(), bestList_.best(), bestList_.last(), bestList_.worst(),
                   bestList_.good(), bestList_.bad());
     if (interactive_) statusWindow_->clear();
     setStatusLine(0, text);
-    if (candidate.method() != GeneString::CROSSOVER || context_.actionType > AdaptAction::ADD_NEW_RULE) {
-        mateIndex_ = -1;
-    }
     std::snprintf(text, sizeof text, "Generation=%3d  From=%d  Method=%s  ", candidate.generation(), parentIndex_,
                   candidate.methodName().c_str());
     std::string second = text;
@@ -339,8 +362,9 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     sampleEvaluation(candidate, listWasFull);
 }
 
-// The candidate gets the adapt segment's display; the window shows it.
+// In the window the candidate gets the adapt segment's display and shows it.
 void AdaptDriver::showCandidate(AdaptSegment& candidate) {
+    if (!interactive_) return;
     candidate.setDisplayMode(savedDisplayMode_);
     for (int16_t r = 0; r < candidate.visibleRuleCount() && r < MAX_RULE_FLAGS; ++r) {
         candidate.setRuleShown(r, context_.ruleDisplayFlags[r] != 0);
@@ -348,7 +372,6 @@ void AdaptDriver::showCandidate(AdaptSegment& candidate) {
     for (int16_t k = 0; k < candidate.outputCount(); ++k) {
         candidate.setOutputView(k, context_.outputDisplayFlags[k] != 0);
     }
-    if (!interactive_) return;
     candidate.setShowFiring(true);
     // The monitor is laid out at the first cycle, so that a plot sweep
     // spans the cycles of one preset; without updates it is drawn once now.
@@ -362,7 +385,6 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
     const int16_t samples = std::max<int16_t>(settings_.evalSamples, 1);
     const int16_t presets = presetSamples();
     const ScaledValue& result = *evaluationSegment_->output(evaluationResultIndex_);
-    std::string line4 = LINE4_TEMPLATE;
     float sum = 0.0f;
     int16_t i = 0;
     bool continuing = true;
@@ -385,12 +407,14 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
         sum += value;
         continuing = candidate.evaluated() || !listWasFull;
 
-        line4 = LINE4_TEMPLATE;
-        formatRealField(sum / (i + 1), line4, 8, 6);
-        appendRealField(value, line4, 7);
-        line4 += ' ';
-        if (!continuing) line4 += "Evaluation Failed";
-        setStatusLine(3, line4);
+        if (statusRecorded()) {
+            std::string line4 = LINE4_TEMPLATE;
+            formatRealField(sum / (i + 1), line4, 8, 6);
+            appendRealField(value, line4, 7);
+            line4 += ' ';
+            if (!continuing) line4 += "Evaluation Failed";
+            setStatusLine(3, line4);
+        }
 
         pauseAfterSample();
         ++i;
@@ -433,6 +457,7 @@ void AdaptDriver::insertCandidate(AdaptSegment& candidate) {
 }
 
 void AdaptDriver::writeLogEntry(const AdaptSegment& candidate) {
+    if (!statusRecorded()) return;
     std::string entry = statusLines_[0] + "\n  " + statusLines_[1] + "\n  " + statusLines_[2] + "\n  " +
                         statusLines_[3] + "\n  " + insertionText_ + "\n\n";
     if (settings_.enableAdaptLog) {

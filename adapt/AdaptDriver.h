@@ -50,7 +50,7 @@ public:
     ~AdaptDriver() override;
 
     // On the screen with keys (the workbench), or a batch run (the default).
-    void setInteractive(bool on) { interactive_ = on; }
+    void setInteractive(bool on);
     bool interactive() const { return interactive_; }
 
     // Loading is followed by the search for the adapt and evaluation segments.
@@ -94,6 +94,8 @@ public:
     const BestList& bestList() const { return bestList_; }
     const AdaptStatistics& statistics() const { return statistics_; }
     AdaptContext& adaptContext() { return context_; }
+    // As the window shows them and the log records them; a batch run that
+    // neither logs nor traces leaves them as they are.
     const std::array<std::string, STATUS_LINES>& statusLines() const { return statusLines_; }
     const std::string& insertionText() const { return insertionText_; }
     int16_t iteration() const { return iteration_; }
@@ -145,6 +147,7 @@ private:
     void enterAdaptMode();
     void leaveAdaptMode();
     void runIteration();
+    bool memoryLow();
     void breedNextCandidate();
     void startList();
     void showCandidate(AdaptSegment& candidate);
@@ -153,12 +156,14 @@ private:
     void pauseAfterSample();
     void insertCandidate(AdaptSegment& candidate);
     void writeLogEntry(const AdaptSegment& candidate);
+    // Whether the status lines are shown, logged or traced.
+    bool statusRecorded() const;
     void drawCandidateLines(const AdaptSegment& candidate);
     void setStatusLine(int line, std::string text);
     // Whether run control handled the key; a key that ends a run clears running.
     bool handleRunKey(int key);
     void placeCandidate(AdaptSegment* candidate);
-    // Destroys a segment of the driver, first taking it out of the system.
+    // Takes a segment of the driver out of the system and keeps it as a spare.
     void retire(std::unique_ptr<AdaptSegment>& segment);
     void restoreOwnCycleTimes();
     int16_t presetSamples() const;
@@ -181,6 +186,7 @@ private:
     bool stopAfterIteration_ = false;
     bool candidateRun_ = false;
     int lastKey_ = 0;
+    int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;
     std::unique_ptr<AdaptSegment> spare_;
     std::unique_ptr<AdaptSegment> current_;

@@ -30,6 +30,7 @@ AdaptSegment::AdaptSegment(const Segment& source, AdaptContext& context)
     : DisplaySegment(source, source.messageSink(), context.screen),
       GeneString(context, {}),
       context_(&context),
+      lineage_(context.spareCandidates.newLineage()),
       action_(context.actionType) {
     encodeRules();
     context.ruleDisplayFlags.fill(0);
@@ -47,18 +48,58 @@ AdaptSegment::AdaptSegment(const Segment& source, AdaptContext& context)
 AdaptSegment::AdaptSegment(const AdaptSegment& source)
     : DisplaySegment(source, source.messageSink(), source.context_->screen),
       GeneString(source),
-      context_(source.context_),
-      action_(source.context_->actionType),
-      fromRule_(source.fromRule_),
-      inputSetIndex_(source.inputSetIndex_),
-      outputGains_(source.outputGains_) {}
+      context_(source.context_) {
+    copyCandidateState(source);
+}
 
 AdaptSegment::~AdaptSegment() = default;
+
+void AdaptSegment::becomeCopyOf(const AdaptSegment& source) {
+    reassignFrom(source);
+    resetDisplay();
+    GeneString::becomeCopyOf(source);
+    copyCandidateState(source);
+}
+
+void AdaptSegment::copyCandidateState(const AdaptSegment& source) {
+    context_ = source.context_;
+    lineage_ = source.lineage_;
+    action_ = source.context_->actionType;
+    oldValue_ = 0.0f;
+    newValue_ = 0.0f;
+    fromRule_ = source.fromRule_;
+    inputSetIndex_ = source.inputSetIndex_;
+    addedRuleName_.clear();
+    mateRule_.reset();
+    bredSet_.reset();
+    mateSet_.reset();
+    outputGains_ = source.outputGains_;
+}
+
+void AdaptSegment::becomeSpare() {
+    resetDisplay();
+    dropRuleBases();
+}
+
+void AdaptSegment::discard(std::unique_ptr<GeneString> child) {
+    auto* candidate = dynamic_cast<AdaptSegment*>(child.get());
+    if (candidate == nullptr) return;
+    static_cast<void>(child.release());
+    context_->spareCandidates.keep(std::unique_ptr<AdaptSegment>(candidate));
+}
 
 std::unique_ptr<GeneString> AdaptSegment::clone() const { return cloneSegment(); }
 
 std::unique_ptr<AdaptSegment> AdaptSegment::cloneSegment() const {
-    return std::unique_ptr<AdaptSegment>(new AdaptSegment(*this));
+    std::unique_ptr<AdaptSegment> copy = context_->spareCandidates.take(lineage_);
+    if (copy == nullptr) return std::unique_ptr<AdaptSegment>(new AdaptSegment(*this));
+    copy->becomeCopyOf(*this);
+    return copy;
+}
+
+std::unique_ptr<RuleBase> AdaptSegment::makeRuleBase(ScaledValue* output, std::unique_ptr<Rule> first) {
+    if (context_->displayRules) return DisplaySegment::makeRuleBase(output, std::move(first));
+    return Segment::makeRuleBase(output, std::move(first));
 }
 
 std::span<const uint8_t> AdaptSegment::ruleBytes(int16_t rule) const {

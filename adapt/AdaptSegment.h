@@ -35,9 +35,19 @@ public:
     bool validate() override;
     float evaluate() override;
     std::unique_ptr<GeneString> clone() const override;
+    // A copy, made of a spare candidate of the same lineage when there is one.
     std::unique_ptr<AdaptSegment> cloneSegment() const;
+    // Lets go of what a candidate the driver is done with shows and has
+    // compiled, before it waits in the pool of spare candidates.
+    void becomeSpare();
+    // Copies of one loaded segment share their lineage.
+    uint32_t lineage() const { return lineage_; }
     GeneString* chooseMate() override;
     std::string methodName() const override;
+    // A rejected candidate waits in the pool of spare candidates.
+    void discard(std::unique_ptr<GeneString> child) override;
+    // A rule base the monitor draws only when the context displays rules.
+    std::unique_ptr<RuleBase> makeRuleBase(ScaledValue* output, std::unique_ptr<Rule> first) override;
 
     // Rule records from the rule table; with apply also compiled, with the
     // gains and display flags set. enabledFlags (one per rule) may be empty.
@@ -86,6 +96,9 @@ public:
 
 private:
     AdaptSegment(const AdaptSegment& source);
+    // What the copy constructor makes of source, in a spare candidate.
+    void becomeCopyOf(const AdaptSegment& source);
+    void copyCandidateState(const AdaptSegment& source);
 
     // Whether the action has something to work on.
     bool canApply(AdaptAction action) const;
@@ -98,6 +111,7 @@ private:
     const std::string& outputNameOfRule(const RuleRecord& record) const;
 
     AdaptContext* context_;
+    uint32_t lineage_ = 0;
     AdaptAction action_ = AdaptAction::INITIAL_CLONE;
     float oldValue_ = 0.0f;
     float newValue_ = 0.0f;

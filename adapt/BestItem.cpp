@@ -14,6 +14,9 @@ constexpr float SAME_CYCLE_TIME = 0.005f;
 BestItem makeBestItem(AdaptSegment& segment) {
     BestItem item;
     item.generation = segment.generation();
+    item.sets.reserve(static_cast<std::size_t>(segment.setCount()) * BestItem::VALUES_PER_SET);
+    item.gains.reserve(static_cast<std::size_t>(segment.outputCount()));
+    item.enabledFlags.reserve(static_cast<std::size_t>(std::max<int16_t>(segment.ruleCount(), 0)));
     for (int16_t j = 0; j < segment.setCount(); ++j) {
         const FuzzySet& set = segment.antecedentSet(j);
         item.sets.insert(item.sets.end(), {set.below(), set.low(), set.high(), set.above(),

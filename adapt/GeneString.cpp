@@ -23,16 +23,22 @@ GeneString::GeneString(GeneContext& context, std::span<const uint8_t> bytes)
       mutationWeights_(&context.mutationWeights),
       crossoverWeights_(&context.crossoverWeights) {}
 
-GeneString::GeneString(const GeneString& source)
-    : context_(source.context_),
-      data_(source.data_),
-      score_(source.score_),
-      generation_(static_cast<int16_t>(source.generation_ + 1)),
-      method_(source.method_),
-      sub_(source.sub_),
-      methodWeights_(source.methodWeights_),
-      mutationWeights_(source.mutationWeights_),
-      crossoverWeights_(source.crossoverWeights_) {}
+GeneString::GeneString(const GeneString& source) { becomeCopyOf(source); }
+
+void GeneString::becomeCopyOf(const GeneString& source) {
+    context_ = source.context_;
+    data_ = source.data_;
+    score_ = source.score_;
+    evaluated_ = false;
+    generation_ = static_cast<int16_t>(source.generation_ + 1);
+    pos1_ = -1;
+    pos2_ = -1;
+    method_ = source.method_;
+    sub_ = source.sub_;
+    methodWeights_ = source.methodWeights_;
+    mutationWeights_ = source.mutationWeights_;
+    crossoverWeights_ = source.crossoverWeights_;
+}
 
 std::unique_ptr<GeneString> GeneString::clone() const {
     return std::unique_ptr<GeneString>(new GeneString(*this));
@@ -85,23 +91,25 @@ std::unique_ptr<GeneString> GeneString::attempt(int16_t& breedCounter) {
         GeneString* mate = chooseMate();
         if (mate == nullptr) return nullptr;
         std::unique_ptr<GeneString> child = crossover(*mate);
-        if (child == nullptr || !acceptChild(*child)) return nullptr;
-        return child;
+        if (child == nullptr) return nullptr;
+        return accepted(std::move(child));
     }
     if (method_ == MUTATE) {
         std::unique_ptr<GeneString> child = clone();
         child->mutate();
         context_->trace("Validating");
-        if (!acceptChild(*child)) return nullptr;
-        return child;
+        return accepted(std::move(child));
     }
     return userMethod(breedCounter);
 }
 
-bool GeneString::acceptChild(GeneString& child) {
-    if (!child.validate() || child.data_ == data_) return false;
-    child.evaluate();
-    return true;
+std::unique_ptr<GeneString> GeneString::accepted(std::unique_ptr<GeneString> child) {
+    if (!child->validate() || child->data_ == data_) {
+        discard(std::move(child));
+        return nullptr;
+    }
+    child->evaluate();
+    return child;
 }
 
 void GeneString::mutate() {

@@ -35,6 +35,8 @@ public:
     virtual GeneString* chooseMate() { return nullptr; }
     virtual std::unique_ptr<GeneString> userMethod(int16_t& breedCounter);
     virtual std::string methodName() const;
+    // A child that was not accepted; it is destroyed unless kept for reuse.
+    virtual void discard(std::unique_ptr<GeneString> /*child*/) {}
 
     // A valid, evaluated child that differs from this parent, made by a
     // method drawn by weight; after nine failed attempts a plain copy named
@@ -72,6 +74,8 @@ protected:
     // A copy: bytes, score, method, sub and weights; generation + 1,
     // positions -1, not evaluated.
     GeneString(const GeneString& source);
+    // What the copy constructor makes of source, in this gene string.
+    void becomeCopyOf(const GeneString& source);
 
     void replaceBytes(std::span<const uint8_t> bytes) { data_.assign(bytes.begin(), bytes.end()); }
     std::vector<uint8_t>& data() { return data_; }
@@ -84,10 +88,11 @@ protected:
 private:
     // One attempt of breed; null when it failed.
     std::unique_ptr<GeneString> attempt(int16_t& breedCounter);
-    // Valid and different from this parent; then evaluated.
-    bool acceptChild(GeneString& child);
+    // The child when it is valid and different from this parent, then
+    // evaluated; otherwise null, the child discarded.
+    std::unique_ptr<GeneString> accepted(std::unique_ptr<GeneString> child);
 
-    GeneContext* context_;
+    GeneContext* context_ = nullptr;
     std::vector<uint8_t> data_;
     float score_ = 0.0f;
     bool evaluated_ = false;
@@ -96,9 +101,9 @@ private:
     int16_t pos2_ = -1;
     uint8_t method_ = CLONE;
     int16_t sub_ = 0;
-    const WeightVector* methodWeights_;
-    const WeightVector* mutationWeights_;
-    const WeightVector* crossoverWeights_;
+    const WeightVector* methodWeights_ = nullptr;
+    const WeightVector* mutationWeights_ = nullptr;
+    const WeightVector* crossoverWeights_ = nullptr;
 };
 
 }  // namespace tavrel

@@ -3,7 +3,9 @@
 // list, running it through the three presets (warm-up plus samples each),
 // inserting it. The argument is TEST_TIME in seconds (2 is the default, 15
 // what examples/heating/adapt.cfg uses). Counters: the share of the time
-// spent in system steps and the steps per iteration.
+// spent in system steps and the steps per iteration. Later candidates meet a
+// fuller, better best list, so every run times the same number of
+// iterations, which makes its figures comparable.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +27,16 @@ class SilentSink final : public tavrel::MessageSink {
 public:
     void postMessage(std::string_view) override {}
 };
+
+// The time of one clock reading. Timing a step takes two, and the step's
+// time includes about one of them: the end of the reading before it and the
+// start of the one after.
+std::chrono::nanoseconds clockReadingCost() {
+    constexpr int READINGS = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < READINGS; ++i) benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    return (std::chrono::steady_clock::now() - start) / READINGS;
+}
 
 // Measures the time its system steps take.
 class TimedDriver final : public tavrel::AdaptDriver {
@@ -61,20 +73,29 @@ void BM_AdaptIteration(benchmark::State& state) {
     }
     driver.setSimulatedTime(true);
     driver.setTimeIncrement(0.06f);
-    driver.maxIteration = 1;  // every call runs one more iteration
-    driver.runAdaptMode();    // the initial clone fills the list's first place
+    driver.maxIteration = 1;
+    driver.runAdaptMode();  // the initial clone fills the list's first place
     driver.stepTime = {};
     driver.steps = 0;
 
+    // One run of adapt mode times all iterations.
+    const auto iterations = static_cast<int16_t>(state.max_iterations);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) driver.runAdaptMode();
+    while (state.KeepRunningBatch(iterations)) {
+        driver.maxIteration = static_cast<int16_t>(driver.iteration() + iterations);
+        driver.runAdaptMode();
+    }
     const auto total = std::chrono::steady_clock::now() - start;
+    const auto reading = clockReadingCost();
+    const auto stepTime = driver.stepTime - driver.steps * reading;
+    const auto untimedTotal = total - driver.steps * 2 * reading;
     state.SetItemsProcessed(state.iterations());
     state.counters["step_share"] =
-        static_cast<double>(driver.stepTime.count()) / static_cast<double>(total.count());
+        static_cast<double>(stepTime.count()) / static_cast<double>(untimedTotal.count());
     state.counters["steps_per_iteration"] =
         static_cast<double>(driver.steps) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AdaptIteration)->Arg(2)->Arg(15);
+BENCHMARK(BM_AdaptIteration)->Arg(2)->Iterations(20000);
+BENCHMARK(BM_AdaptIteration)->Arg(15)->Iterations(1000);
 
 }  // namespace

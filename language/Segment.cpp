@@ -47,22 +47,9 @@ Segment::Segment(const Segment& source, MessageSink* sink) : SegmentBase(source.
 
     symbolCount_ = source.symbolCount_;
     symbolNames_ = source.symbolNames_;
-    symbolDefs_ = source.symbolDefs_;
     copyVariablesFrom(source);
-    for (const auto& record : source.ruleRecords_) {
-        ruleRecords_.push_back(std::make_unique<RuleRecord>(*record));
-    }
-
     classifyVariables();
-
-    setCount_ = source.setCount_;
-    setKeys_ = source.setKeys_;
-    for (int16_t j = 0; j < setCount_; ++j) {
-        const FuzzySet& from = *source.sets_[j];
-        sets_[j] = std::make_unique<FuzzySet>(inputs_[setKeys_[j].input], from.below(), from.low(),
-                                              from.high(), from.above(), from.truth(), from.center());
-        sets_[j]->setDegree(from.degree());
-    }
+    copyRulesFrom(source);
     for (VariableNode* node : registry.variableNodes()) {
         const int16_t v = node->index();
         node->bind(variables_[v].value.get(), &variableNames_[v]);
@@ -70,6 +57,46 @@ Segment::Segment(const Segment& source, MessageSink* sink) : SegmentBase(source.
 }
 
 Segment::~Segment() = default;
+
+void Segment::reassignFrom(const Segment& sibling) {
+    restartLike(sibling);
+    for (int16_t i = 0; i < variableCount_; ++i) {
+        *variables_[i].value = *sibling.variables_[i].value;
+        if (const auto& side = outputSides_[i]) *side = ScaledValue(side->minimum(), side->maximum());
+    }
+    copyRulesFrom(sibling);
+}
+
+void Segment::copyRulesFrom(const Segment& source) {
+    std::copy_n(source.symbolDefs_.begin(), symbolCount_, symbolDefs_.begin());
+    ruleRecords_.resize(source.ruleRecords_.size());
+    for (std::size_t n = 0; n < ruleRecords_.size(); ++n) {
+        const RuleRecord& from = *source.ruleRecords_[n];
+        if (ruleRecords_[n] == nullptr)
+            ruleRecords_[n] = std::make_unique<RuleRecord>(from);
+        else
+            *ruleRecords_[n] = from;
+    }
+    thenShapes_ = source.thenShapes_;
+    setCount_ = source.setCount_;
+    setKeys_ = source.setKeys_;
+    for (int16_t j = 0; j < MAX_SETS; ++j) {
+        std::unique_ptr<FuzzySet>& set = sets_[j];
+        if (j >= setCount_) {
+            if (set == nullptr) break;  // the sets in use come first
+            set.reset();
+            continue;
+        }
+        const FuzzySet& from = *source.sets_[j];
+        const ScaledValue* value = inputs_[setKeys_[j].input];
+        if (set == nullptr || set->value() != value)
+            set = std::make_unique<FuzzySet>(value, from.below(), from.low(), from.high(), from.above(),
+                                             from.truth(), from.center());
+        else
+            set->setShape(from.below(), from.low(), from.high(), from.above(), from.truth(), from.center());
+        set->setDegree(from.degree());
+    }
+}
 
 void Segment::copyVariablesFrom(const Segment& source) {
     variableCount_ = source.variableCount_;
@@ -191,7 +218,7 @@ bool Segment::compileRules() {
             const int64_t distance = int64_t{out->position(std::fabs(r.adjustment))} - out->origin();
             amount = static_cast<uint16_t>(std::clamp<int64_t>(distance, 0, 32768));
         }
-        auto rule = std::make_unique<Rule>(buildSet(r.outputSymbol, out), kind, amount);
+        auto rule = std::make_unique<Rule>(thenSet(r.outputSymbol, o), kind, amount);
 
         for (int16_t i = 0; i < variableCount_; ++i) {
             if (!variables_[i].ruleInput) continue;
@@ -222,6 +249,28 @@ bool Segment::compileRules() {
         ruleBases_[o]->setRuleEnabled(slot, r.enabled);
     }
     return true;
+}
+
+// Rules that set the same symbol of an output get sets of one shape; the
+// shape is kept for the next compile while the symbol stays as it was.
+std::unique_ptr<FuzzySet> Segment::thenSet(int16_t symbol, int16_t output) {
+    ScaledValue* value = outputs_[output];
+    const SymbolDef& def = symbolDefs_[symbol];
+    const auto kept = std::find_if(thenShapes_.begin(), thenShapes_.end(), [&](const ThenShape& shape) {
+        return shape.symbol == symbol && shape.output == output;
+    });
+    if (kept != thenShapes_.end() && kept->def == def) {
+        const SymbolShape& s = kept->shape;
+        return std::make_unique<FuzzySet>(value, s.below, s.low, s.high, s.above, s.truth, s.center);
+    }
+    std::unique_ptr<FuzzySet> set = buildSet(symbol, value);
+    const ThenShape shape{symbol, output, def,
+                          {set->below(), set->low(), set->high(), set->above(), set->truth(), set->center()}};
+    if (kept != thenShapes_.end())
+        *kept = shape;
+    else
+        thenShapes_.push_back(shape);
+    return set;
 }
 
 bool Segment::isCompilable(const RuleRecord& r) const {

@@ -37,6 +37,10 @@ public:
     // sink), not compiled: the owner calls compileRules and setReady.
     Segment(const Segment& source, MessageSink* sink);
     ~Segment() override;
+    // Makes this segment equal to a fresh copy of sibling, keeping its own
+    // sections, presets and variables: both must be copies of one loaded
+    // segment. Not compiled.
+    void reassignFrom(const Segment& sibling);
 
     // Parses the segment block after the reader's position, then classifies
     // and compiles it; ready tells whether all of this succeeded.
@@ -123,10 +127,14 @@ public:
 
 private:
     void copyVariablesFrom(const Segment& source);
+    // Symbol shapes, rule records and antecedent sets as the source has them.
+    void copyRulesFrom(const Segment& source);
     // Names an output variable and symbols that exist; other records are skipped.
     bool isCompilable(const RuleRecord& record) const;
     // Index of the antecedent set of (symbol, input), built when new; -1 when full.
     int16_t antecedentSet(int16_t symbol, int16_t input);
+    // A THEN set of the symbol on the output.
+    std::unique_ptr<FuzzySet> thenSet(int16_t symbol, int16_t output);
     void notice(const char* format, const std::string& name) const;
     static uint16_t heldInRange(int32_t position);
 
@@ -146,6 +154,14 @@ private:
     bool hasDataTable_ = false;
     bool hideDataTableContents_ = true;
     std::vector<StatementList> presets_;
+    // The shape each symbol had on an output at the last compile.
+    struct ThenShape {
+        int16_t symbol;
+        int16_t output;
+        SymbolDef def;
+        SymbolShape shape;
+    };
+    std::vector<ThenShape> thenShapes_;
 };
 
 }  // namespace tavrel

@@ -11,6 +11,23 @@ SegmentBase::SegmentBase(int16_t id) : id_(id) {}
 
 SegmentBase::~SegmentBase() = default;
 
+void SegmentBase::restartLike(const SegmentBase& sibling) {
+    ready_ = false;
+    initialized_ = false;
+    enabled_ = true;
+    wasRunning_ = true;
+    cycleTime_ = sibling.cycleTime_;
+    ruleCount_ = sibling.ruleCount_;
+    dropRuleBases();
+    for (int16_t i = 0; i < SystemVariables::COUNT; ++i)
+        systemVariables_[static_cast<SystemVariables::Index>(i)].value = 0.0f;
+    if (enable_ != nullptr && sibling.enable_ != nullptr) enable_->setTruth(sibling.enable_->truth());
+}
+
+void SegmentBase::dropRuleBases() {
+    for (auto& base : ruleBases_) base.reset();
+}
+
 void SegmentBase::setEnableStatement(std::unique_ptr<EnableStatement> enable) {
     enable_ = std::move(enable);
 }

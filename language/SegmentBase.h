@@ -72,6 +72,11 @@ public:
 
 protected:
     static std::size_t index(Section which) { return static_cast<std::size_t>(which); }
+    // The run state of a fresh copy of sibling, whose sections these are
+    // copies of: not ready, not initialized, enabled, system variables at
+    // 0.0, no rule bases; sibling's cycle time, rule count and ENABLE result.
+    void restartLike(const SegmentBase& sibling);
+    void dropRuleBases();
 
     int16_t id_;
     bool ready_ = false;

@@ -42,6 +42,8 @@ struct SymbolDef {
     float center = 0.0f;
     bool hasCenter = false;
     int16_t forVariable = -1;  // -1: usable with any variable
+
+    bool operator==(const SymbolDef&) const = default;
 };
 
 // A symbol laid on one variable: the integer points of its fuzzy set. A given

@@ -65,6 +65,7 @@ public:
     std::unique_ptr<Statement> clone(CloneRegistry& registry) const override;
 
     bool truth() const { return truth_; }
+    void setTruth(bool truth) { truth_ = truth; }
     const ExprNode& condition() const { return *condition_; }
 
 private:

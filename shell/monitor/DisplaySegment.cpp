@@ -37,13 +37,31 @@ DisplaySegment::DisplaySegment(const Segment& source, MessageSink* sink, Monitor
 
 DisplaySegment::~DisplaySegment() = default;
 
+void DisplaySegment::resetDisplay() {
+    displayMode_ = screen_.settings().displayMode;
+    showFiring_ = false;
+    plots_.clear();
+    plots_.restart();
+    plotArea_ = {};
+    outputViews_.fill(false);
+    outputViewCount_ = 0;
+    rulesTable_.reset();
+    tableHasLocals_ = false;
+    columns_.clear();
+    marks_.clear();
+    laidOut_ = false;
+    drawn_ = false;
+    lineHeight_ = 0;
+    charWidth_ = 0;
+}
+
 std::unique_ptr<RuleBase> DisplaySegment::makeRuleBase(ScaledValue* output, std::unique_ptr<Rule> first) {
     return std::make_unique<Fzout>(output, std::move(first), screen_);
 }
 
 Fzout* DisplaySegment::fzout(int16_t output) const {
     if (output < 0 || output >= outputCount()) return nullptr;
-    return static_cast<Fzout*>(ruleBase(output));
+    return dynamic_cast<Fzout*>(ruleBase(output));
 }
 
 bool DisplaySegment::outputView(int16_t output) const {

@@ -68,7 +68,8 @@ public:
 
     bool outputView(int16_t output) const;
     int16_t outputViewCount() const { return outputViewCount_; }
-    // The output's displaying rule base; null when it has no rules.
+    // The output's displaying rule base; null when it has no rules or
+    // its rule base does not display (a derived segment made it plain).
     Fzout* fzout(int16_t output) const;
     char mark(int16_t rule) const;
     bool laidOut() const { return laidOut_; }
@@ -84,6 +85,11 @@ public:
         int16_t index = -1;
     };
     ColumnVariable columnVariable(int column) const;
+
+protected:
+    // The display of a fresh copy: nothing laid out or shown, the mode the
+    // settings give.
+    void resetDisplay();
 
 private:
     MonitorScreen& screen() const { return screen_; }

@@ -59,10 +59,11 @@ protected:
             ASSERT_EQ(full.rfind(name, 0), 0u) << name << " of " << full;
             monitor.applyTextStyle();
             const bool whole = name.size() + 1 == full.size() && full.back() == ' ';
-            if (!whole)
+            if (!whole) {
                 EXPECT_GE(graphics.textWidth(full.substr(0, name.size() + 1)),
                           monitor_layout::nameRoom(chart.top(), chart.bottom()))
                     << name << " of " << full;
+            }
             if (box.empty()) continue;
             // Inside the plot's own rows, in the margin left of it.
             EXPECT_GE(box.top, chart.top() + monitor_layout::NAME_INSET) << name;
