@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,14 @@ public:
     using AdaptDriver::AdaptDriver;
     std::vector<int> keys;
     std::vector<std::string> pauseLines;
+    uint64_t freeMemory = uint64_t{1} << 30;
+    mutable int memoryReads = 0;
 
 protected:
+    uint64_t freeMemoryBytes() const override {
+        ++memoryReads;
+        return freeMemory;
+    }
     int readPauseKey(const std::string& line) override {
         pauseLines.push_back(line);
         if (keys.empty()) return 0;
@@ -313,6 +320,17 @@ TEST(AdaptReproducibilityTest, TheSameSeedGivesTheSameFiles) {
         EXPECT_EQ(a[f], b[f]) << "file " << f;
     }
     EXPECT_NE(a[0], c[0]);
+}
+
+TEST_F(AdaptDriverTest, LowMemoryIsLookedForOnceASecondAtMost) {
+    ASSERT_TRUE(loadHeating());
+    driver.freeMemory = 1000;
+    run(4);  // the clock stands still
+    EXPECT_EQ(driver.memoryReads, 1);
+    clock.advanceHundredths(100);
+    run(8);  // four more
+    EXPECT_EQ(driver.memoryReads, 2);
+    EXPECT_EQ(std::count(messages.lines.begin(), messages.lines.end(), "Warning: Not enough memory left"), 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "adapt/InputSetGene.h"
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
+#include "engine/ScaledValue.h"
+#include "shell/monitor/Fzout.h"
 #include "settings/Settings.h"
 #include "shell/runcontrol/OffscreenShell.h"
 #include "tests/adapt/CollectingChannel.h"
@@ -52,6 +55,50 @@ public:
     int evaluations = 0;
 };
 
+// Everything a copy takes from its parent or starts afresh, as text.
+std::string stateOf(const AdaptSegment& s) {
+    std::ostringstream out;
+    out << "cycle " << s.cycleTime() << " rules " << s.ruleCount() << " generation " << s.generation()
+        << " score " << s.score() << " evaluated " << s.evaluated() << " method " << int(s.method()) << " sub "
+        << s.sub() << " positions " << s.pos1() << ',' << s.pos2() << " ready " << s.ready() << " initialized "
+        << s.initialized() << " enabled " << s.enabled() << " lineage " << s.lineage() << " action "
+        << int(s.action()) << " from " << s.fromRule() << " set " << s.inputSetIndex() << " values "
+        << s.oldValue() << ',' << s.newValue() << " mode " << int(s.displayMode()) << " views "
+        << s.outputViewCount() << " laid out " << s.laidOut() << "\nbytes";
+    for (const uint8_t b : s.bytes()) out << ' ' << int(b);
+    for (int16_t r = 0; r < s.ruleCount(); ++r) {
+        const RuleRecord& record = *s.ruleRecordAt(r);
+        out << "\nrule " << r << ": " << record.enabled << record.shown << ' ' << record.outputVariable << ' '
+            << record.outputSymbol << ' ' << record.indexInRuleBase;
+        for (int16_t v = 0; v < s.variableCount(); ++v)
+            out << ' ' << record.symbol[v] << '/' << int(record.connective[v]);
+    }
+    for (int16_t j = 0; j < s.setCount(); ++j) {
+        const FuzzySet& set = s.antecedentSet(j);
+        out << "\nset " << j << " of " << s.setKey(j).symbol << ',' << s.setKey(j).input << ": " << set.below()
+            << ' ' << set.low() << ' ' << set.high() << ' ' << set.above() << ' ' << set.truth() << ' '
+            << set.center() << ' ' << set.degree();
+    }
+    for (int16_t k = 0; k < s.outputCount(); ++k) {
+        out << "\noutput " << k << ": gain " << s.outputGain(k);
+        if (const RuleBase* base = s.ruleBase(k)) {
+            out << " rules " << base->ruleCount() << " value " << s.output(k)->current();
+            for (int16_t n = 0; n < base->ruleCount(); ++n) {
+                const FuzzySet& then = *base->rule(n)->consequent();
+                out << " [" << then.below() << ' ' << then.low() << ' ' << then.high() << ' ' << then.above()
+                    << ' ' << then.center() << ' ' << base->rule(n)->strength() << ']';
+            }
+        }
+    }
+    for (int16_t v = 0; v < s.variableCount(); ++v) {
+        const ScaledValue& value = *s.variable(v).value;
+        out << "\nvariable " << v << ": " << value.current() << ' ' << value.previous() << ' ' << value.changed();
+    }
+    for (const char* name : {"DELTA_TIME", "CLOCK", "TIME", "DATE"})
+        out << '\n' << name << ' ' << const_cast<AdaptSegment&>(s).systemVariables().find(name)->value;
+    return out.str();
+}
+
 struct AdaptSegmentTest : ::testing::Test {
     AdaptSegmentTest() {
         context.evaluator = &evaluator;
@@ -62,6 +109,20 @@ struct AdaptSegmentTest : ::testing::Test {
     // Only this action is drawn.
     void onlyAction(AdaptAction action) {
         for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) context.actionWeights.set(a, a == int(action) ? 1 : 0);
+    }
+
+    // Empties the pool of spare candidates of the loaded segment's copies.
+    void takeEverySpare() {
+        while (context.spareCandidates.take(parent->lineage()) != nullptr) {
+        }
+    }
+
+    // A few cycles with inputs that change.
+    static void runCycles(AdaptSegment& s) {
+        for (int n = 0; n < 4; ++n) {
+            for (int16_t i = 0; i < s.inputCount(); ++i) s.input(i)->assign(static_cast<float>(2 * n + i));
+            s.runCycle(0.1f);
+        }
     }
 
     testing::LoadedSegment loaded = testing::loadSegment(CONTROLLER);
@@ -292,6 +353,89 @@ TEST_F(AdaptSegmentTest, InputSetValidation) {
         gene.setPoint(P::ABOVE, c.above);
         EXPECT_EQ(gene.validate(), c.valid) << c.below << " " << c.low << " " << c.high << " " << c.above;
     }
+}
+
+TEST_F(AdaptSegmentTest, ASpareCandidateBecomesWhatAFreshCopyWouldBe) {
+    // Parents with a history: an added rule, a reshaped set, a changed cycle
+    // time, gain and values; and the loaded segment's copy.
+    onlyAction(AdaptAction::ADD_NEW_RULE);
+    const auto grown = AdaptSegment::breedSegment(*parent);
+    onlyAction(AdaptAction::ADJUST_INPUT_SET);
+    const auto reshaped = AdaptSegment::breedSegment(*grown);
+    reshaped->setCycleTime(0.2f);
+    reshaped->setOutputGain(0, 1.7f);
+    reshaped->decodeRules(true);
+    runCycles(*reshaped);
+
+    // A spare with fewer rules than its next parent, then one with more.
+    for (AdaptSegment* from : {reshaped.get(), parent.get()}) {
+        takeEverySpare();
+        auto spare = (from == parent.get() ? reshaped : parent)->cloneSegment();
+        spare->decodeRules(true);
+        runCycles(*spare);
+        const AdaptSegment* spareAddress = spare.get();
+        context.spareCandidates.keep(std::move(spare));
+
+        const auto reused = from->cloneSegment();
+        ASSERT_EQ(reused.get(), spareAddress);
+        const auto twin = from->cloneSegment();  // the pool is empty: a new object
+        ASSERT_NE(twin.get(), spareAddress);
+        EXPECT_EQ(stateOf(*reused), stateOf(*twin)) << "from " << from->ruleCount() << " rules";
+        reused->decodeRules(true);
+        twin->decodeRules(true);
+        runCycles(*reused);
+        runCycles(*twin);
+        EXPECT_EQ(stateOf(*reused), stateOf(*twin)) << "from " << from->ruleCount() << " rules";
+    }
+}
+
+TEST_F(AdaptSegmentTest, SparesServeOnlyCopiesOfTheSameLoadedSegmentAndAreFew) {
+    takeEverySpare();
+    auto other = std::make_unique<AdaptSegment>(*loaded, context);
+    EXPECT_NE(other->lineage(), parent->lineage());
+    context.spareCandidates.keep(std::move(other));
+    const auto copy = parent->cloneSegment();
+    EXPECT_EQ(context.spareCandidates.size(), 1u);
+    for (std::size_t n = 0; n < CandidatePool::CAPACITY + 2; ++n)
+        context.spareCandidates.keep(std::make_unique<AdaptSegment>(*loaded, context));
+    EXPECT_EQ(context.spareCandidates.size(), CandidatePool::CAPACITY);
+}
+
+TEST_F(AdaptSegmentTest, OnlyCandidatesOnTheScreenBuildRuleBasesTheMonitorDraws) {
+    onlyAction(AdaptAction::ALTER_CYCLE_TIME);
+    for (const bool displayed : {true, false}) {
+        context.displayRules = displayed;
+        const auto child = AdaptSegment::breedSegment(*parent);
+        ASSERT_NE(child->ruleBase(0), nullptr);
+        EXPECT_EQ(child->fzout(0) != nullptr, displayed);
+        child->setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+        child->layout({0, 6, 100, 95});
+        child->update(0.0);
+        EXPECT_EQ(child->outputViewCount(), displayed ? 1 : 0);
+    }
+}
+
+TEST_F(AdaptSegmentTest, ThenSetsFollowAChangedSymbolAtTheNextCompile) {
+    auto thenShapesMatch = [](AdaptSegment& s) {
+        const RuleBase& base = *s.ruleBase(0);
+        for (int16_t r = 0; r < s.ruleCount(); ++r) {
+            const RuleRecord& record = *s.ruleRecordAt(r);
+            const FuzzySet& then = *base.rule(record.indexInRuleBase)->consequent();
+            const auto built = s.buildSet(record.outputSymbol, s.output(0));
+            if (then.below() != built->below() || then.low() != built->low() || then.high() != built->high() ||
+                then.above() != built->above() || then.center() != built->center())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(thenShapesMatch(*parent));
+    const int16_t small = parent->findSymbol("SMALL ");
+    ASSERT_GE(small, 0);
+    parent->symbolDef(small).high = 2.0f;
+    parent->symbolDef(small).above = 6.0f;
+    parent->decodeRules(true);
+    EXPECT_TRUE(thenShapesMatch(*parent));
+    EXPECT_EQ(parent->ruleBase(0)->rule(0)->consequent()->above(), parent->output(0)->encode(6.0f));
 }
 
 }  // namespace
