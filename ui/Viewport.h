@@ -59,7 +59,7 @@ public:
     int toPixelY(float y) const;
 
     bool placed() const { return placed_; }
-    int16_t id() const { return id_; }
+    int64_t id() const { return id_; }
     const ScreenArea& area() const { return area_; }
     int16_t left() const { return left_; }
     int16_t bottom() const { return bottom_; }
@@ -98,7 +98,7 @@ private:
     int16_t left_ = 0, bottom_ = 0, right_ = 0, top_ = 0;
     int16_t width_ = 0, height_ = 0;
     bool clip_ = true;
-    int16_t id_;
+    int64_t id_;
     int16_t frameColor_ = 15;
     int16_t lineStyle_ = 0;
     int16_t thickness_ = 1;

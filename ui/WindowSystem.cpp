@@ -21,12 +21,12 @@ WindowSystem::WindowSystem(Graphics& graphics, MessageSink& console)
 
 WindowSystem::~WindowSystem() = default;
 
-bool WindowSystem::isActive(int16_t windowId) const {
+bool WindowSystem::isActive(int64_t windowId) const {
     return windowId == activeWindowId_ &&
            sameViewport(activeViewport_, graphics_.painter().viewport());
 }
 
-void WindowSystem::setActive(int16_t windowId) {
+void WindowSystem::setActive(int64_t windowId) {
     activeWindowId_ = windowId;
     activeViewport_ = graphics_.painter().viewport();
 }

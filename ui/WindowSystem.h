@@ -40,12 +40,13 @@ public:
     // The whole screen (0, 0, 100, 100 percent, clipping on).
     Viewport& screenWindow() { return *screenWindow_; }
 
-    int16_t nextWindowId() { return ++windowCounter_; }
+    // Ids are never given twice in a session, however many windows come and go.
+    int64_t nextWindowId() { return ++windowCounter_; }
     // Whether the window is the current viewport and nobody changed the
     // viewport behind its back since it was made so.
-    bool isActive(int16_t windowId) const;
-    void setActive(int16_t windowId);
-    int16_t activeWindowId() const { return activeWindowId_; }
+    bool isActive(int64_t windowId) const;
+    void setActive(int64_t windowId);
+    int64_t activeWindowId() const { return activeWindowId_; }
 
     void registerHelp(Menu* viewer, KeyCode key) { help_.viewer = viewer; help_.key = key; }
     void setHelpTopic(std::string_view topic) { help_.topic = std::string(topic); }
@@ -58,8 +59,8 @@ public:
 private:
     Graphics& graphics_;
     MessageSink& console_;
-    int16_t windowCounter_ = 0;
-    int16_t activeWindowId_ = 0;  // ids start at 1
+    int64_t windowCounter_ = 0;
+    int64_t activeWindowId_ = 0;  // ids start at 1
     ViewportSettings activeViewport_;
     HelpHook help_;
     int16_t firstScrolledColumn_ = 2;

@@ -69,6 +69,18 @@ TEST_F(ViewportTest, WidensAnEmptyWorldRange) {
     EXPECT_GT(window.scaleY(), 0);
 }
 
+TEST_F(ViewportTest, WindowIdsDoNotRepeatWhenManyWindowsComeAndGo) {
+    Viewport kept(windows, ScreenArea{0, 0, 50, 50}, true);
+    ASSERT_TRUE(kept.activate());
+    // 65,536 windows later a 16-bit id would come round to the kept one's.
+    for (int n = 0; n < 65535; ++n) Viewport passing(windows, ScreenArea{0, 0, 50, 50}, true);
+    Viewport latest(windows, ScreenArea{0, 0, 50, 50}, true);
+    EXPECT_NE(latest.id(), kept.id());
+    // The same rectangle, yet another window: its world is set again.
+    latest.setWorld(0, 10, 0, 10);
+    EXPECT_TRUE(latest.activate());
+}
+
 TEST_F(ViewportTest, ActivationSkipsTheWindowThatIsAlreadyTheViewport) {
     Viewport a(windows, ScreenArea{0, 0, 50, 50}, true);
     Viewport b(windows, ScreenArea{50, 50, 100, 100}, false);
