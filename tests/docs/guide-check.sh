@@ -9,8 +9,9 @@
 # each whole ("..." stands for lines left out).
 #
 # Then each key file of the guide (a block named NAME.key) runs in the
-# workbench on its own, and its screenshots tvr0001.png, tvr0002.png ... must
-# equal the committed images NAME-1.png, NAME-2.png ... beside the guide.
+# workbench on its own, with the random seed 1, and its screenshots
+# tvr0001.png, tvr0002.png ... must equal the committed images NAME-1.png,
+# NAME-2.png ... beside the guide.
 # With --update the images are written there instead.
 #
 #   guide-check.sh TVRSIM TVR GUIDE.md EXAMPLES_DIR [--update]
@@ -95,7 +96,7 @@ for key in "$work"/run/*.key; do
   mkdir -p "$scratch"
   cp -r "$work"/run/. "$scratch"/
   rm -f "$scratch"/tvr[0-9][0-9][0-9][0-9].png
-  (cd "$scratch" && "$tvr" "/KEY=$name.key") >"$work/output.txt" 2>&1 </dev/null ||
+  (cd "$scratch" && "$tvr" /SEED=1 "/KEY=$name.key") >"$work/output.txt" 2>&1 </dev/null ||
     { fail "key file $name.key ended with an error"; sed 's/^/    /' "$work/output.txt" | head -20; continue; }
   n=0
   for shot in "$scratch"/tvr[0-9][0-9][0-9][0-9].png; do
