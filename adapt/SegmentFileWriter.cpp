@@ -193,7 +193,7 @@ private:
 }  // namespace
 
 bool writeSegmentFile(const AdaptSegment& segment, std::span<const std::string> sourceFiles,
-                      const std::string& fileName, std::string& reason) {
+                      const std::string& fileName, std::string& reason, FileOperations& operations) {
     const std::string name = upper(trimmed(segment.name()));
     const std::vector<std::string> generated = SegmentLines(segment).lines();
     std::optional<std::vector<std::string>> block;
@@ -211,7 +211,7 @@ bool writeSegmentFile(const AdaptSegment& segment, std::span<const std::string> 
     std::string text = heading;
     for (const std::string& line : *block) text += line + "\n";
 
-    OutputFile file;
+    OutputFile file(operations);
     if (!file.open(fileName, OutputFile::Mode::REPLACE) || !file.write(text) || !file.finish()) {
         reason = file.error();
         return false;

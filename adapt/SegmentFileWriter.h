@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "core/FileOperations.h"
+
 namespace tavrel {
 
 class AdaptSegment;
@@ -16,6 +18,7 @@ class AdaptSegment;
 // stay within the variable's range. False with a reason when the block is
 // not found or the file cannot be written.
 bool writeSegmentFile(const AdaptSegment& segment, std::span<const std::string> sourceFiles,
-                      const std::string& fileName, std::string& reason);
+                      const std::string& fileName, std::string& reason,
+                      FileOperations& operations = systemFileOperations());
 
 }  // namespace tavrel
