@@ -66,6 +66,24 @@ TEST(ScreenCopyTest, PngHoldsTheScreenInThePaletteColours) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(ScreenCopyTest, AnEmptyImageIsRefusedAndNoFileMade) {
+    testing::TempDirectory directory;
+    const uint8_t pixel = 3;
+    const struct {
+        const uint8_t* pixels;
+        int width, height;
+    } cases[] = {{nullptr, 4, 4}, {&pixel, 0, 1}, {&pixel, 1, 0}, {&pixel, -1, 1}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_TRUE(encodePalettePng(c.pixels, c.width, c.height, error).empty());
+        EXPECT_EQ(error, "empty image");
+        const auto file = directory.path() / "empty.png";
+        EXPECT_FALSE(writePalettePng(file, c.pixels, c.width, c.height, error));
+        EXPECT_EQ(error, file.string() + ": empty image");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 TEST(ScreenCopyTest, ScreenshotsTakeTheNextFreeNumber) {
     testing::TempDirectory directory;
     EXPECT_EQ(nextScreenshotPath(directory.path()), directory.path() / "tvr0001.png");
