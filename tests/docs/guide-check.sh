@@ -48,12 +48,15 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 check_output() {  # command, output file, expected lines (one per line)
-  local line
+  local line missing=0
   while IFS= read -r line; do
     [[ -z $line ]] && continue
-    sed 's/[[:space:]]*$//' "$2" | grep -qxF -- "${line%"${line##*[![:space:]]}"}" ||
-      fail "\"$1\" did not print: $line"
+    # grep reads all of it: stopping at the first match would cut sed off
+    # (SIGPIPE), and pipefail would count the match as a failure.
+    sed 's/[[:space:]]*$//' "$2" | grep -xF -- "${line%"${line##*[![:space:]]}"}" >/dev/null ||
+      { fail "\"$1\" did not print: $line"; missing=1; }
   done <<<"$3"
+  ((missing == 0)) || { echo "  it printed:"; sed 's/^/    /' "$2" | head -20; }
 }
 
 commands=0
