@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -82,6 +83,33 @@ TEST(ScreenCopyTest, AnEmptyImageIsRefusedAndNoFileMade) {
         EXPECT_EQ(error, file.string() + ": empty image");
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+TEST(ScreenCopyTest, APictureTooWideForPngIsRefusedWithTheReason) {
+    testing::TempDirectory directory;
+    const std::vector<uint8_t> row(1000001, 2);  // PNG writers take at most 1,000,000 pixels a row
+    std::string error;
+    const auto file = directory.path() / "wide.png";
+    EXPECT_FALSE(writePalettePng(file, row.data(), static_cast<int>(row.size()), 1, error));
+    EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), file.string().size() + 2) << "no reason given";
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A picture of noise: more bytes than a file holds back before writing.
+TEST(ScreenCopyTest, AFailedWriteOfALargePictureIsReportedAndLeavesNothing) {
+    testing::TempDirectory directory;
+    std::vector<uint8_t> pixels(1000 * 1000);
+    uint32_t state = 1;
+    for (uint8_t& pixel : pixels) {
+        state = state * 1664525u + 1013904223u;
+        pixel = static_cast<uint8_t>(state >> 28);
+    }
+    testing::FailingFileOperations failing(testing::FailingFileOperations::Call::WRITE, ENOSPC);
+    std::string error;
+    EXPECT_FALSE(writePalettePng(directory.path() / "noise.png", pixels.data(), 1000, 1000, error, failing));
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 
 TEST(ScreenCopyTest, ScreenshotsTakeTheNextFreeNumber) {
