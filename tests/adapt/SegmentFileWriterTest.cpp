@@ -158,6 +158,18 @@ TEST_F(SegmentFileWriterTest, OnlyTheBlocksRulesSetsAndCycleTimeAreWrittenAnew) 
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(SegmentFileWriterTest, ARuleNamingNoSymbolIsLeftOut) {
+    tuned->ruleRecordAt(2)->symbol[1] = 99;  // B of "IF B > 5 THEN Z IS UPZ"
+    tuned->ruleRecordAt(3)->outputSymbol = -1;
+    const std::string file = path("tuned.sys");
+    ASSERT_TRUE(writeSegmentFile(*tuned, sources, file, reason)) << reason;
+    const std::string text = testing::fileText(file);
+    EXPECT_NE(text.find("IF A IS HIGH THEN Y IS BIG\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("IF B"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Z + 1"), std::string::npos) << text;
+    EXPECT_TRUE(reload(file).loaded);
+}
+
 TEST_F(SegmentFileWriterTest, ABlockNotInTheFilesIsReportedAndNothingWritten) {
     const std::vector<std::string> others{directory.writeFile("plant.sys", "SIM_SEGMENT PLANT\nEND PLANT\n"),
                                           path("missing.sys")};
