@@ -75,9 +75,11 @@ bool OutputFile::openInPlace(const std::string& path, int flags) {
     descriptor_ = operations_.open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, NEW_FILE_MODE);
     ownsDescriptor_ = descriptor_ >= 0;
     if (descriptor_ < 0) return fail("cannot open");
+    // A regular file appended to or made here is cut back to the length it
+    // had when a write fails, so no torn contents stay behind.
     struct stat status {};
-    if ((flags & O_APPEND) != 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
-        appendStart_ = status.st_size;
+    if ((flags & (O_APPEND | O_TRUNC)) != 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
+        lengthBefore_ = status.st_size;
     return true;
 }
 
@@ -167,7 +169,7 @@ bool OutputFile::closeDescriptor() {
 
 bool OutputFile::stage() {
     if (!inState(State::OPEN, "not open")) return false;
-    if (good()) writeBuffer();
+    writeBuffer();
     if (good() && stream_ != nullptr && std::fflush(stream_) != 0) fail("cannot flush");
     // Data is on the disk before the rename makes it the file.
     if (good() && !temporary_.empty() && operations_.flush(descriptor_) != 0) fail("cannot flush");
@@ -176,7 +178,7 @@ bool OutputFile::stage() {
         abandon();
         return false;
     }
-    appendStart_ = -1;
+    lengthBefore_ = -1;
     state_ = State::STAGED;
     return true;
 }
@@ -195,23 +197,28 @@ bool OutputFile::commit() {
 
 void OutputFile::abandon() {
     if (descriptor_ >= 0 || stream_ != nullptr) closeDescriptor();
-    cutBackAppend();
+    cutBack();
     if (!temporary_.empty()) operations_.unlink(temporary_.c_str());
     temporary_.clear();
     state_ = State::CLOSED;
 }
 
-void OutputFile::cutBackAppend() {
-    if (appendStart_ >= 0) operations_.truncate(target_.c_str(), appendStart_);
-    appendStart_ = -1;
+void OutputFile::cutBack() {
+    if (lengthBefore_ >= 0) operations_.truncate(target_.c_str(), lengthBefore_);
+    lengthBefore_ = -1;
 }
 
 bool OutputFile::keepReplaced(std::string& kept) {
     kept.clear();
     replacedUnkept_ = false;
     if (!inState(State::STAGED, "not written whole")) return false;
+    if (temporary_.empty()) return true;  // written in place: nothing to replace
     struct stat status {};
-    if (temporary_.empty() || operations_.stat(target_.c_str(), status) != 0) return true;  // nothing to replace
+    if (operations_.stat(target_.c_str(), status) != 0) {
+        // Only a file known to be missing may be removed again on put-back.
+        if (errno == ENOENT) return true;
+        return fail("cannot keep the old file until the new ones are all in place");
+    }
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
         const std::string candidate = ownName(target_, attempt, ".old");
         if (operations_.link(target_.c_str(), candidate.c_str()) == 0) {

@@ -15,7 +15,9 @@ namespace tavrel {
 // - REPLACE writes a regular file (or a new one) into a temporary file beside
 //   it and renames that over it when finished, so the old contents stay whole
 //   until the new ones are complete. A symbolic link is followed and stays a
-//   link. What is not a regular file (a device, a pipe) is written in place.
+//   link; a link to a file yet to come makes that file in place, and a write
+//   that fails leaves it empty. What is not a regular file (a device, a pipe)
+//   is written in place.
 // - APPEND adds to the end of the file, creating it when it is missing. An
 //   append that fails cuts a regular file back to the length it had, so no
 //   torn entry stays behind.
@@ -83,7 +85,7 @@ private:
     // False, and reported unless something failed before, when the file is
     // not in the state an operation needs.
     bool inState(State wanted, const char* problem);
-    void cutBackAppend();
+    void cutBack();
     // For commitTogether: a second name for the file commit() will replace
     // (empty when there is none), and putting it back after the commit.
     bool keepReplaced(std::string& kept);
@@ -97,7 +99,7 @@ private:
     std::string temporary_;  // the temporary file, empty when writing in place
     int descriptor_ = -1;
     bool ownsDescriptor_ = false;
-    off_t appendStart_ = -1;  // an appended regular file's length before the append
+    off_t lengthBefore_ = -1;  // a regular file written in place: its length before the write
     bool replacedUnkept_ = false;  // commitTogether replaces a file it could not keep
     std::FILE* stream_ = nullptr;
     std::string buffer_;

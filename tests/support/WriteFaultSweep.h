@@ -28,6 +28,8 @@ inline const char* callName(FailingFileOperations::Call call) {
         case Call::CLOSE: return "close";
         case Call::RENAME: return "rename";
         case Call::LINK: return "link";
+        case Call::UNLINK: return "unlink";
+        case Call::STAT: return "stat";
         default: return "no call";
     }
 }
