@@ -98,7 +98,7 @@ public:
     // neither logs nor traces leaves them as they are.
     const std::array<std::string, STATUS_LINES>& statusLines() const { return statusLines_; }
     const std::string& insertionText() const { return insertionText_; }
-    int16_t iteration() const { return iteration_; }
+    int32_t iteration() const { return iteration_; }
     int16_t adaptIndex() const { return adaptIndex_; }
     int16_t evaluationIndex() const { return evaluationIndex_; }
     int16_t evaluationResultIndex() const { return evaluationResultIndex_; }
@@ -178,7 +178,7 @@ private:
     std::unique_ptr<AdaptStatusWindow> statusWindow_;
     bool interactive_ = false;
 
-    int16_t iteration_ = 0;
+    int32_t iteration_ = 0;
     int16_t evaluationResultIndex_ = -1;
     int16_t parentIndex_ = 0;
     int16_t mateIndex_ = -1;

@@ -44,6 +44,33 @@ protected:
     }
 };
 
+// A plant, a controller and a score of 0.75, without presets.
+constexpr const char* NO_PRESETS = R"(SIM_SEGMENT PLANT
+IN Y (0, 10)
+OUT X (0, 10)
+CYCLE_TIME 0.06
+INITIALIZATION
+  X = 5 ;
+END
+END PLANT
+SEGMENT CTL
+IN X (0, 10)
+OUT Y (0, 10)
+SYMBOL LOW OF X (0, 0, 2, 6)
+SYMBOL SMALL OF Y (0, 0, 1, 3)
+IF X IS LOW THEN Y IS SMALL
+CYCLE_TIME 0.06
+END CTL
+EVAL_SEGMENT SCORE
+IN X (0, 10)
+OUT EVAL_RESULT (0, 1)
+INITIALIZATION
+POST_PROCESSING
+  EVAL_RESULT = 0.75 ;
+END
+END SCORE
+)";
+
 // The heating example in a driver, writing its files into a temporary directory.
 struct AdaptDriverTest : ::testing::Test {
     explicit AdaptDriverTest(uint32_t seed = 99) : random(seed) {
@@ -134,31 +161,7 @@ TEST_F(AdaptDriverTest, WithoutAnEvaluationSegmentNothingRuns) {
 
 TEST_F(AdaptDriverTest, ASystemWithoutPresetsIsSampledOnce) {
     testing::TempDirectory other;
-    const std::string system = other.writeFile("nopresets.sys", R"(SIM_SEGMENT PLANT
-IN Y (0, 10)
-OUT X (0, 10)
-CYCLE_TIME 0.06
-INITIALIZATION
-  X = 5 ;
-END
-END PLANT
-SEGMENT CTL
-IN X (0, 10)
-OUT Y (0, 10)
-SYMBOL LOW OF X (0, 0, 2, 6)
-SYMBOL SMALL OF Y (0, 0, 1, 3)
-IF X IS LOW THEN Y IS SMALL
-CYCLE_TIME 0.06
-END CTL
-EVAL_SEGMENT SCORE
-IN X (0, 10)
-OUT EVAL_RESULT (0, 1)
-INITIALIZATION
-POST_PROCESSING
-  EVAL_RESULT = 0.75 ;
-END
-END SCORE
-)");
+    const std::string system = other.writeFile("nopresets.sys", NO_PRESETS);
     const std::vector<std::string> files{system};
     ASSERT_TRUE(driver.loadSegments(files)) << ::testing::PrintToString(messages.lines);
     run(2);
@@ -331,6 +334,21 @@ TEST_F(AdaptDriverTest, LowMemoryIsLookedForOnceASecondAtMost) {
     run(8);  // four more
     EXPECT_EQ(driver.memoryReads, 2);
     EXPECT_EQ(std::count(messages.lines.begin(), messages.lines.end(), "Warning: Not enough memory left"), 2);
+}
+
+// The count of an unlimited run goes on past 32,767, and a limit set
+// afterwards still ends the next run.
+TEST_F(AdaptDriverTest, TheIterationCountGoesOnPast32767) {
+    testing::TempDirectory other;
+    const std::vector<std::string> files{other.writeFile("nopresets.sys", NO_PRESETS)};
+    ASSERT_TRUE(driver.loadSegments(files));
+    settings.enableAdaptLog = false;
+    settings.enablePlotDataLog = false;
+    settings.testTime = 0.0f;  // one step per candidate
+    settings.evalSamples = 1;
+    run(32767);
+    run(32767);  // the limit is reached: one more iteration
+    EXPECT_EQ(driver.iteration(), 32768);
 }
 
 }  // namespace
