@@ -347,7 +347,7 @@ TEST_F(AdaptDriverTest, TheIterationCountGoesOnPast32767) {
     settings.testTime = 0.0f;  // one step per candidate
     settings.evalSamples = 1;
     run(32767);
-    run(32767);  // the limit is reached: one more iteration
+    run(32767);  // the limit is already reached: this run ends after one iteration
     EXPECT_EQ(driver.iteration(), 32768);
 }
 
