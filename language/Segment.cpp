@@ -406,17 +406,21 @@ SymbolShape Segment::symbolShape(int16_t symbol, const ScaledValue& value) const
     }
     const auto code = [](int32_t point) { return static_cast<uint16_t>(point); };
     SymbolShape shape{code(points[0]), code(points[1]), code(points[2]), code(points[3]),
-                      toTruth(def.truth), heldInRange(value.position(def.center)), def.hasCenter};
+                      toTruth(def.truth), centerCode(value.position(def.center)), def.hasCenter};
     shape.origin = points[0];
     return shape;
 }
 
-uint16_t Segment::heldInRange(int32_t position) {
-    return static_cast<uint16_t>(std::clamp<int32_t>(position, 0, 32768));
+// A center beyond the maximum keeps its code, so that the weighted mean of the
+// rules can reach the end of the range (inference holds the result within
+// it). One below the minimum would wrap to the top of the scale and is held
+// at the minimum; one beyond the scale at its top.
+uint16_t Segment::centerCode(int32_t position) {
+    return static_cast<uint16_t>(std::clamp<int32_t>(position, 0, UINT16_MAX));
 }
 
 // A computed center is measured from the set's left foot, so that it lies
-// where the set does before it is held within the range.
+// where the set does.
 std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, const ScaledValue* value) const {
     const SymbolShape shape = symbolShape(symbol, *value);
     auto set = std::make_unique<FuzzySet>(value, shape.below, shape.low, shape.high, shape.above,
@@ -424,7 +428,7 @@ std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, const ScaledValue* v
     if (!shape.hasCenter) {
         set->computeCenter();
         const uint16_t offset = static_cast<uint16_t>(set->center() - shape.below);
-        set->setCenter(heldInRange(shape.origin + offset));
+        set->setCenter(centerCode(shape.origin + offset));
     }
     return set;
 }

@@ -113,7 +113,7 @@ public:
     bool newAnonymousSymbol();
     void defineAnonymousSymbol(float below, float low, float high, float above);
     SymbolShape symbolShape(int16_t symbol, const ScaledValue& value) const;
-    // The fuzzy set of a symbol on a value, its center within the value's range.
+    // The fuzzy set of a symbol on a value; its center is never below the minimum.
     std::unique_ptr<FuzzySet> buildSet(int16_t symbol, const ScaledValue* value) const;
 
     // Antecedent set j was built from (symbol, input).
@@ -136,7 +136,7 @@ private:
     // A THEN set of the symbol on the output.
     std::unique_ptr<FuzzySet> thenSet(int16_t symbol, int16_t output);
     void notice(const char* format, const std::string& name) const;
-    static uint16_t heldInRange(int32_t position);
+    static uint16_t centerCode(int32_t position);
 
     MessageSink* sink_;
     std::vector<std::unique_ptr<RuleRecord>> ruleRecords_;

@@ -97,6 +97,25 @@ TEST_F(TvrsimTest, PlotIsWritten) {
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
 }
 
+// MID's center is 50 (code 16384), BEYOND's 120 (code 39321, beyond the
+// maximum); at equal strength the output is the code (16384 + 39321) / 2 =
+// 27852, which is 84.9976.
+TEST_F(TvrsimTest, ACenterBeyondTheMaximumPullsTheOutputTowardIt) {
+    const std::string file = directory.writeFile("beyond.seg",
+                                                 "SEGMENT S\n"
+                                                 "IN A (0, 1)\n"
+                                                 "OUT Y (0, 100)\n"
+                                                 "SYMBOL ALL OF A (0 0 1 1)\n"
+                                                 "SYMBOL MID OF Y (25 50 50 75)\n"
+                                                 "SYMBOL BEYOND OF Y (110 115 125 130)\n"
+                                                 "IF A IS ALL THEN Y IS MID\n"
+                                                 "IF A IS ALL THEN Y IS BEYOND\n"
+                                                 "END S\n");
+    const Outcome outcome = tvrsim("-n 2 '" + file + "'");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(parseCsv(outcome.out)["S.Y"], (std::vector<double>{84.9976, 84.9976}));
+}
+
 TEST_F(TvrsimTest, BrokenFileNamesTheErrorPlaceAndFails) {
     const std::string file = directory.writeFile("broken.sys",
                                                  "SEGMENT Broken\n"

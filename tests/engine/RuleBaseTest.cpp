@@ -66,6 +66,10 @@ TEST_F(RuleBaseFixture, WeightedMeanScaledByTheGain) {
         {"gain 3 saturates at the minimum", -10, 10, {{50000, 0}}, 3.0f, 0},
         {"gain 3 from zero 0 saturates", 0, 100, {{50000, 30000}}, 3.0f, 32768},
         {"mean above the range is held at the maximum", 0, 100, {{50000, 40000}}, 1.0f, 32768},
+        // Centers 16384 (50) and 39321 (120, beyond the maximum): the mean is
+        // (16384 + 39321) / 2, truncated, the code of 84.9976.
+        {"a center beyond the maximum pulls the mean", 0, 100, {{50000, 16384}, {50000, 39321}}, 1.0f, 27852},
+        {"the same mean scaled by the gain", 0, 100, {{50000, 16384}, {50000, 39321}}, 0.5f, 13926},
         {"range above zero: 15 * 0.5 held at 10", 10, 20, {{50000, 16384}}, 0.5f, 0},
         {"range above zero: 30 * 0.5 = 15", 10, 30, {{50000, 32768}}, 0.5f, 8192},
         {"range below zero: -15 * 1.5 held at -20", -20, -10, {{50000, 16384}}, 1.5f, 0},

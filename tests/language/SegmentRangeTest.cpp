@@ -16,6 +16,14 @@ using testing::valueOf;
 
 void setValue(ScaledValue& value, float x) { value.set(value.encode(value.held(x))); }
 
+// Input A on the range, output Y on 0 to 1, and the one rule
+// IF A <term> THEN Y IS ONE; symbols declares what the term names.
+testing::LoadedSegment oneTermSegment(const std::string& range, const std::string& symbols,
+                                      const std::string& term) {
+    return loadSegment("S\nIN A(" + range + ")\nOUT Y(0,1)\n" + symbols + "SYMBOL ONE OF Y (1,1,1,1)\nIF A " +
+                       term + " THEN Y IS ONE\nEND S\n");
+}
+
 TEST(SegmentRangeTest, PointsFarOutsideTheRangeNeverReachTheOtherEnd) {
     struct Case {
         const char* range;
@@ -35,8 +43,7 @@ TEST(SegmentRangeTest, PointsFarOutsideTheRangeNeverReachTheOtherEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.points << " at " << c.value);
-        auto s = loadSegment(std::string("S\nIN A(") + c.range + ")\nOUT Y(0,1)\nSYMBOL P OF A (" + c.points +
-                             ")\nSYMBOL ONE OF Y (1,1,1,1)\nIF A IS P THEN Y IS ONE\nEND S\n");
+        auto s = oneTermSegment(c.range, std::string("SYMBOL P OF A (") + c.points + ")\n", "IS P");
         ASSERT_TRUE(s.loaded);
         setValue(*s->input(0), c.value);
         EXPECT_EQ(s->set(0)->membership(), c.degree);
@@ -60,6 +67,35 @@ TEST(SegmentRangeTest, ConsequentCentersStayWithinTheOutputsRange) {
         setValue(*s->output(0), 50);
         EXPECT_TRUE(s->runCycle(1.0f));
         EXPECT_NEAR(valueOf(*s, "Y"), c.expected, 0.01);
+    }
+}
+
+// A set beyond the maximum keeps its center there, so that the weighted mean
+// can reach the end of the range; the result itself stays within the range.
+TEST(SegmentRangeTest, CentersBeyondTheMaximumCountWhereTheyLie) {
+    struct Case {
+        const char* points;
+        uint16_t expected;  // with MID, center 50 (code 16384), at equal strength
+    };
+    const Case cases[] = {
+        // 110 and 130 are codes 36044 and 42598: center 36044 + 6554 / 2 =
+        // 39321 (120); (16384 + 39321) / 2 = 27852, the code of 84.9976.
+        {"110,115,125,130", 27852},
+        {"10,20,30,40,1,120", 27852},  // a center of its own, 120
+        {"60,70,70,80,1,100", 24576},  // at the maximum: (16384 + 32768) / 2, 75
+        // A center below the minimum would wrap to the top: it is held at 0.
+        {"-30,-20,-20,-10", 8192},
+        // Beyond the 16-bit scale (300 is code 98304) it is held at 65535.
+        {"10,20,30,40,1,300", 32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto s = loadSegment(std::string("S\nIN A(0,1)\nOUT Y(0,100)\nSYMBOL ALL OF A (0,0,1,1)\n"
+                                         "SYMBOL MID OF Y (25,50,50,75)\nSYMBOL U OF Y (") +
+                             c.points + ")\nIF A IS ALL THEN Y IS MID\nIF A IS ALL THEN Y IS U\nEND S\n");
+        ASSERT_TRUE(s.loaded);
+        EXPECT_TRUE(s->runCycle(1.0f));
+        EXPECT_EQ(s->output(0)->current(), c.expected);
     }
 }
 
