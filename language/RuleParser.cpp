@@ -127,9 +127,21 @@ int16_t RuleParser::comparisonSymbol(int16_t op, int16_t v) {
     const auto at = [x](double offset) { return static_cast<float>(x + offset); };
     switch (op) {
         case OP_GREATER:
-        case OP_GREATER_EQUAL: segment_.defineAnonymousSymbol(x, x, maximum, maximum); break;
+        case OP_GREATER_EQUAL:
+            if (x > maximum) {
+                defineEmpty(s, x);
+            } else {
+                segment_.defineAnonymousSymbol(x, x, maximum, maximum);
+            }
+            break;
         case OP_LESS:
-        case OP_LESS_EQUAL: segment_.defineAnonymousSymbol(minimum, minimum, x, x); break;
+        case OP_LESS_EQUAL:
+            if (x < minimum) {
+                defineEmpty(s, x);
+            } else {
+                segment_.defineAnonymousSymbol(minimum, minimum, x, x);
+            }
+            break;
         case OP_EQUAL: segment_.defineAnonymousSymbol(at(-d), x, x, at(d)); break;
         default:  // <>: full truth outside x +- d, none inside (the set wraps)
             segment_.defineAnonymousSymbol(at(d), at(d), at(-d), at(-d));
@@ -137,6 +149,15 @@ int16_t RuleParser::comparisonSymbol(int16_t op, int16_t v) {
     }
     segment_.raiseSymbolCount();
     return s;
+}
+
+// "v > x" holds from x up to the maximum and "v < x" from the minimum up to
+// x; with x beyond that end the interval is empty. Its symbol is the point x
+// with truth 0, so that no value, not even one wrapped around the scale,
+// makes the term true.
+void RuleParser::defineEmpty(int16_t s, float x) {
+    segment_.defineAnonymousSymbol(x, x, x, x);
+    segment_.symbolDef(s).truth = 0.0f;
 }
 
 // A fresh anonymous symbol named by the operator character, a blank and

@@ -26,6 +26,7 @@ private:
     int16_t readSymbol(int16_t v);
     int16_t comparisonSymbol(int16_t op, int16_t v);
     int16_t newNamedAnonymous(char op);
+    void defineEmpty(int16_t s, float x);
     bool readConsequent(RuleRecord& rule);
 
     std::array<int, MAX_VARIABLES> rulesPerOutput_{};  // by output variable

@@ -153,6 +153,41 @@ TEST(SegmentRangeTest, RulesBeyondWhatAnOutputHoldsNeverWrapTheCount) {
     EXPECT_EQ(s->ruleBase(1)->ruleCount(), 1);
 }
 
+// "A > x" holds on the interval from x up to the maximum, "A < x" on the
+// interval from the minimum up to x, both ends included: with x beyond that
+// end the interval is empty and the term never true.
+TEST(SegmentRangeTest, ComparisonsHoldOnlyOnTheirInterval) {
+    struct Case {
+        const char* term;
+        const char* range;
+        float value;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"> 150", "0,100", 0, false},    {"> 150", "0,100", 50, false},   {"> 150", "0,100", 100, false},
+        {">= 150", "0,100", 100, false}, {">= 150", "0,100", 0, false},   {"> 100.5", "0,100", 100, false},
+        {"> 1e30", "0,100", 100, false},
+        {"> 100", "0,100", 100, true},   {"> 100", "0,100", 99, false},   {">= 100", "0,100", 100, true},
+        {"> 50", "0,100", 49, false},    {"> 50", "0,100", 50, true},     {"> 50", "0,100", 100, true},
+        {"> -10", "0,100", 0, true},     {"> -10", "0,100", 100, true},   {"> 0", "0,100", 0, true},
+        {"< -50", "0,100", 0, false},    {"< -50", "0,100", 100, false},  {"<= -50", "0,100", 0, false},
+        {"< -0.5", "0,100", 0, false},   {"< -1e30", "0,100", 0, false},
+        {"< 0", "0,100", 0, true},       {"< 0", "0,100", 1, false},      {"<= 0", "0,100", 0, true},
+        {"< 150", "0,100", 100, true},   {"< 150", "0,100", 0, true},     {"< 50", "0,100", 51, false},
+        {"> -5", "-20,-10", -10, false}, {"< -25", "-20,-10", -20, false}, {"> -15", "-20,-10", -12, true},
+        {"< -10", "-20,-10", -10, true}, {"> -20", "-20,-10", -20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "A " << c.term << " on " << c.range << " at " << c.value);
+        auto s = oneTermSegment(c.range, "", c.term);
+        ASSERT_TRUE(s.loaded);
+        setValue(*s->input(0), c.value);
+        EXPECT_EQ(s->set(0)->membership(), c.fires ? 50000 : 0);
+        EXPECT_TRUE(s->runCycle(1.0f));
+        EXPECT_EQ(valueOf(*s, "Y"), c.fires ? 1.0f : 0.0f);
+    }
+}
+
 // The half-width of "=" is computed in double: with a float constant the foot
 // moved by one code and this rule did not fire.
 TEST(SegmentRangeTest, EqualTermHasTheHalfWidthOfOnePercentOfTheRange) {
