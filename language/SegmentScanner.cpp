@@ -18,6 +18,13 @@ bool SegmentScanner::checkNameLength(const std::string& name) {
     return false;
 }
 
+// A value that more values may follow ends at a comma or a blank (or the
+// end of its line); the last one only at the ")".
+bool SegmentScanner::endsListValue(char delimiter, std::string_view allowed) {
+    if (delimiter == 0) return allowed.find(',') != std::string_view::npos;
+    return allowed.find(delimiter) != std::string_view::npos;
+}
+
 bool SegmentScanner::readListValue(float& value, std::string_view allowed) {
     if (!reader_.Get_token()) {
         context_.error("Syntax Error");
@@ -29,7 +36,7 @@ bool SegmentScanner::readListValue(float& value, std::string_view allowed) {
         context_.error("Syntax Error", "number");
     } else if (delimiter == ')' && allowed.find(')') == std::string_view::npos) {
         context_.error("Too few values");
-    } else if (delimiter == 0 || allowed.find(delimiter) == std::string_view::npos) {
+    } else if (!endsListValue(delimiter, allowed)) {
         context_.error("Syntax Error", std::string(1, allowed.back()));
     } else {
         good = reader_.Get_float(value, 0, false);

@@ -27,7 +27,8 @@ public:
 
     // A number of a parenthesised list, followed by one of the delimiters
     // allowed: "," where more values must follow, so that a ")" ends the list
-    // too early. After an error the rest of the list is skipped.
+    // too early; where a "," is allowed a blank separates values as well.
+    // After an error the rest of the list is skipped.
     bool readListValue(float& value, std::string_view allowed);
 
     // Reads a number; a missing one, or one not followed by the expected
@@ -51,6 +52,8 @@ public:
     int16_t takePendingKeyword();
 
 private:
+    static bool endsListValue(char delimiter, std::string_view allowed);
+
     ParseContext& context_;
     SourceReader& reader_;
     int16_t pendingKeyword_ = -1;

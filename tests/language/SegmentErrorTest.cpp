@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ScaledValue.h"
 #include "tests/language/SegmentTestSupport.h"
 
 namespace tavrel {
@@ -26,6 +27,15 @@ struct ErrorCase {
     const char* message;   // after "    Error "
     bool loads;            // errors that do not fail the load
 };
+
+void expectError(const ErrorCase& c) {
+    SCOPED_TRACE(c.lines);
+    const auto loaded = loadSegment(std::string(HEAD) + c.lines + TAIL);
+    EXPECT_EQ(loaded.loaded, c.loads);
+    const std::vector<std::string> expected = {c.errorLine, std::string(c.caret, ' ') + "^",
+                                               std::string("    Error ") + c.message};
+    EXPECT_EQ(loaded.lines(), expected);
+}
 
 TEST(SegmentErrorTest, EachErrorShowsItsLineCaretAndMessage) {
     const ErrorCase cases[] = {
@@ -85,14 +95,54 @@ TEST(SegmentErrorTest, EachErrorShowsItsLineCaretAndMessage) {
         {"DATA_TABLE (A, B) 0 0 5 10 10 ;\n", "END S", 0, "Incomplete row", false},
         {"DATA_TABLE (A, B) 0 X ;\n", "DATA_TABLE (A, B) 0 X ;", 20, "Syntax Error: number expected", false},
     };
-    for (const ErrorCase& c : cases) {
+    for (const ErrorCase& c : cases) expectError(c);
+}
+
+// The values of a list end at a comma or a blank; the last one at ")".
+TEST(SegmentErrorTest, ListValuesAreSeparatedByCommasOrBlanks) {
+    struct Accepted {
+        const char* lines;
+        std::vector<float> values;  // C's minimum and maximum, or Y's points, truth, center
+    };
+    const Accepted accepted[] = {
+        {"IN C (0 100)\n", {0, 100}},
+        {"IN C(0,100)\n", {0, 100}},
+        {"IN C (-5    5)\n", {-5, 5}},
+        {"IN C (-5\n5)\n", {-5, 5}},
+        {"IN C ( 0 100 )\n", {0, 100}},
+        {"IN C (0 , 100)\n", {0, 100}},
+        {"SYMBOL Y OF B (8 8 8 8)\n", {8, 8, 8, 8, 1, 0}},
+        {"SYMBOL Y (1 2 3 4 0.5)\n", {1, 2, 3, 4, 0.5f, 0}},
+        {"SYMBOL Y (1 2 3 4 0.5 2.5)\n", {1, 2, 3, 4, 0.5f, 2.5f}},
+        {"SYMBOL Y (1, 2 3,4)\n", {1, 2, 3, 4, 1, 0}},
+        {"SYMBOL Y (1 2\n 3 4)\n", {1, 2, 3, 4, 1, 0}},
+        {"SYMBOL Y (1 2 3 4 )\n", {1, 2, 3, 4, 1, 0}},
+    };
+    for (const Accepted& c : accepted) {
         SCOPED_TRACE(c.lines);
         const auto loaded = loadSegment(std::string(HEAD) + c.lines + TAIL);
-        EXPECT_EQ(loaded.loaded, c.loads);
-        const std::vector<std::string> expected = {c.errorLine, std::string(c.caret, ' ') + "^",
-                                                   std::string("    Error ") + c.message};
-        EXPECT_EQ(loaded.lines(), expected);
+        EXPECT_TRUE(loaded.loaded);
+        EXPECT_EQ(loaded.lines(), std::vector<std::string>{});
+        std::vector<float> values;
+        if (c.lines[0] == 'I') {
+            const ScaledValue& value = *loaded->variable(2).value;
+            values = {value.minimum(), value.maximum()};
+        } else {
+            const SymbolDef& def = loaded->symbolDef(1);
+            values = {def.below, def.low, def.high, def.above, def.truth, def.center};
+        }
+        EXPECT_EQ(values, c.values);
     }
+    // Words, a ")" before the last value, and a value where the ")" must stand.
+    const ErrorCase refused[] = {
+        {"IN C (0 X)\n", "IN C (0 X)", 8, "Syntax Error: number expected", false},
+        {"IN C (5)\n", "IN C (5)", 6, "Too few values", false},
+        {"IN C (0 100\n", "IN C (0 100", 8, "Syntax Error: ) expected", false},
+        {"SYMBOL Y (1 2 3)\n", "SYMBOL Y (1 2 3)", 14, "Too few values", false},
+        {"SYMBOL Y (0 0 1 Z)\n", "SYMBOL Y (0 0 1 Z)", 16, "Syntax Error: number expected", false},
+        {"SYMBOL Y (0 0 1 1 0.5 2.5 3)\n", "SYMBOL Y (0 0 1 1 0.5 2.5 3)", 22, "Syntax Error: ) expected", false},
+    };
+    for (const ErrorCase& c : refused) expectError(c);
 }
 
 TEST(SegmentErrorTest, AWrongNameAfterEndIsShownButTheSegmentLoads) {

@@ -36,7 +36,7 @@ TEST(SegmentRobustnessTest, MalformedBlocksAreReportedNeverCrash) {
     const Case cases[] = {
         {"S\nIN A(0,1)\nINITIALIZATION\nA = ( 1 +", "    Error Found unmatched left parenthesis"},
         {"S\nIN A(0,1)\nPRESET\nA = 1 ;\n", "    Error Syntax Error: END expected"},
-        {"S\nIN A(0,1)\nSYMBOL X (0,0", "    Error Syntax Error: , expected"},
+        {"S\nIN A(0,1)\nSYMBOL X (0,0", "    Error Syntax Error"},
         {"S\nIN A(0,1)\nIF A IS", "    Error Syntax Error"},
         {"S\nIN A(0,1)\nIF", "    Error Syntax Error"},
         {"S\nIN A(0,1)\nDATA_TABLE (A", "    Error Syntax Error: ) expected"},
