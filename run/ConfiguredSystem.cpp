@@ -21,6 +21,12 @@ constexpr char FILE_COMMENT = '!';
 // Input names fed from the clock, by clock quantity (index 1 to 3).
 constexpr std::string_view CLOCK_INPUTS[] = {"", "CLOCK ", "TIME ", "DATE "};
 
+// SEGMENT.VARIABLE, without the blank that ends a stored variable name.
+std::string qualifiedName(const Segment& segment, std::string_view variable) {
+    if (!variable.empty() && variable.back() == ' ') variable.remove_suffix(1);
+    return segment.name() + "." + std::string(variable);
+}
+
 SegmentRole roleOf(int16_t keyword) {
     switch (keyword) {
         case FEEDBACK:
@@ -94,6 +100,7 @@ bool ConfiguredSystem::loadSegmentBlock(int16_t keyword, SourceReader& reader) {
     }
     RunRecord& record = runRecord(index);
     record = RunRecord{};
+    unfedWarned_[index].reset();
     record.role = roleOf(keyword);
     if (!loadSegment(index, reader)) {
         releaseSegment(index);
@@ -128,7 +135,10 @@ bool ConfiguredSystem::loadSegment(int16_t index, SourceReader& reader) {
 }
 
 void ConfiguredSystem::finishFile() {
-    if (segmentCount() > 1) linkInputs();
+    if (segmentCount() > 1) {
+        linkInputs();
+        warnOfUnfedInputs();
+    }
     for (int16_t i = 0; i < segmentCount(); ++i) {
         maxPresetCount_ = std::max(maxPresetCount_, segment(i)->presetCount());
     }
@@ -138,6 +148,28 @@ void ConfiguredSystem::linkInputs() {
     for (int16_t i = 0; i < segmentCount(); ++i) {
         Segment& segment = *this->segment(i);
         for (int16_t j = 0; j < segment.inputCount(); ++j) linkInput(segment, j, runRecord(i));
+    }
+}
+
+// An input linked to another segment's output reads it only while feedback
+// is on, which a FEEDBACK or SIM_SEGMENT block turns on. Without one, each
+// such input is named once.
+void ConfiguredSystem::warnOfUnfedInputs() {
+    if (feedback()) return;
+    for (int16_t i = 0; i < segmentCount(); ++i) {
+        const Segment& segment = *this->segment(i);
+        const RunRecord& record = runRecord(i);
+        for (int16_t j = 0; j < segment.inputCount(); ++j) {
+            const int8_t source = record.source[j];
+            if (source < 0 || source == i || unfedWarned_[i][j]) continue;
+            unfedWarned_[i][j] = true;
+            const Segment& feeder = *this->segment(source);
+            const std::string_view output =
+                feeder.variableNameAt(feeder.outputVariable(record.sourceIndex[j]));
+            const std::string_view input = segment.variableNameAt(segment.inputVariable(j));
+            messages_.postMessage("Warning: " + qualifiedName(feeder, output) + " does not feed " +
+                                  qualifiedName(segment, input) + " (no FEEDBACK segment)");
+        }
     }
 }
 

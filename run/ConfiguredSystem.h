@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -18,7 +20,8 @@ class SourceReader;
 // FEEDBACK or SIM_SEGMENT (a plant, which turns feedback on), EVAL_SEGMENT
 // (each followed by a segment block) and CONFIGURATION (settings up to
 // END_CONFIGURATION). After each file the inputs of all segments are linked
-// by name to the clock or to the first output of that name.
+// by name to the clock or to the first output of that name; an input linked
+// to another segment's output is fed only while feedback is on.
 class ConfiguredSystem : public SegmentSystem {
 public:
     // Messages go to the sink; CONFIGURATION blocks to the settings reader.
@@ -59,6 +62,7 @@ private:
     BlockResult readBlock(SourceReader& reader);
     bool loadSegmentBlock(int16_t keyword, SourceReader& reader);
     void finishFile();
+    void warnOfUnfedInputs();
     void linkInput(Segment& segment, int16_t input, RunRecord& record) const;
 
     MessageSink& messages_;
@@ -67,6 +71,8 @@ private:
     std::FILE* console_ = stdout;
     Segment* emulationSegment_ = nullptr;
     int16_t maxPresetCount_ = 0;
+    // Inputs already named as not fed, by segment.
+    std::array<std::bitset<MAX_VARIABLES>, MAX_SEGMENTS> unfedWarned_{};
 };
 
 }  // namespace tavrel

@@ -116,6 +116,17 @@ TEST_F(TvrsimTest, ACenterBeyondTheMaximumPullsTheOutputTowardIt) {
     EXPECT_EQ(parseCsv(outcome.out)["S.Y"], (std::vector<double>{84.9976, 84.9976}));
 }
 
+TEST_F(TvrsimTest, AnInputNamedLikeAPlainSegmentsOutputIsNamedAsNotFed) {
+    const std::string source = directory.writeFile("a.seg", "SEGMENT A\nOUT SPEED (0, 100)\nEND A\n");
+    const std::string reader = directory.writeFile("b.seg", "SEGMENT B\nIN SPEED (0, 100)\nEND B\n");
+    const std::string warning = "Warning: A.SPEED does not feed B.SPEED (no FEEDBACK segment)\n";
+    const Outcome outcome = tvrsim("-n 1 '" + source + "' '" + reader + "'");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::size_t at = outcome.err.find(warning);
+    EXPECT_NE(at, std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(warning, at + 1), std::string::npos) << outcome.err;  // once
+}
+
 TEST_F(TvrsimTest, BrokenFileNamesTheErrorPlaceAndFails) {
     const std::string file = directory.writeFile("broken.sys",
                                                  "SEGMENT Broken\n"

@@ -113,6 +113,45 @@ TEST_F(LoaderTest, OneSegmentSystemStartsUnconnected) {
     }
 }
 
+// An input linked to another segment's output reads it only while feedback
+// is on: without a FEEDBACK or SIM_SEGMENT block the load says so, once per
+// input. Clock inputs, own outputs (INOUT) and unmatched names are fed as
+// they always are and go unmentioned.
+TEST_F(LoaderTest, InputsNamedLikeAnotherSegmentsOutputButNotFedAreNamedOnce) {
+    const std::string plain = namedSegment("SEGMENT", "A", "OUT SPEED (0, 100)\nOUT LEVEL (0, 10)\n");
+    const std::string plant = namedSegment("FEEDBACK", "A", "OUT SPEED (0, 100)\n");
+    const std::string reader = namedSegment(
+        "SEGMENT", "B", "IN SPEED (0, 100)\nIN TIME (0, 86400)\nINOUT X (0, 1)\nIN NOWHERE (0, 1)\nIN LEVEL (0, 10)\n");
+    const std::string later = namedSegment("SEGMENT", "C", "IN SPEED (0, 100)\n");
+    const std::string speedToB = "Warning: A.SPEED does not feed B.SPEED (no FEEDBACK segment)";
+    const std::string levelToB = "Warning: A.LEVEL does not feed B.LEVEL (no FEEDBACK segment)";
+    const std::string speedToC = "Warning: A.SPEED does not feed C.SPEED (no FEEDBACK segment)";
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"two plain segments", {plain, reader}, {speedToB, levelToB}},
+        {"in one file", {plain + reader}, {speedToB, levelToB}},
+        {"the reader first", {reader, plain}, {speedToB, levelToB}},
+        {"a third file names only its own", {plain, reader, later}, {speedToB, levelToB, speedToC}},
+        {"a plant feeds", {plant, reader}, {}},
+        {"a plant loaded later feeds", {reader, plant}, {}},
+        {"one segment is not linked", {reader}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemFixture fixture;
+        for (const std::string& file : c.files) ASSERT_TRUE(fixture.load(file));
+        std::vector<std::string> warnings;
+        for (const std::string& line : fixture.messages.lines) {
+            if (line.starts_with("Warning")) warnings.push_back(line);
+        }
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
 TEST_F(LoaderTest, OneFileMayHoldSeveralBlocksEachWithItsOwnRecord) {
     ASSERT_TRUE(load(namedSegment("SEGMENT", "CONTROL") + namedSegment("FEEDBACK", "PLANT") +
                      namedSegment("EVAL_SEGMENT", "SCORE")));
