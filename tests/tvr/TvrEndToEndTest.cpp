@@ -65,6 +65,7 @@ protected:
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_NE(outcome.out.find(" Tavrel 1.0"), std::string::npos) << outcome.out;
         EXPECT_TRUE(isFarewell(lastLine(outcome.out))) << outcome.out;
+        EXPECT_TRUE(outcome.out.ends_with("\n")) << "the closing line has no newline";
         EXPECT_EQ(outcome.err.find("no more keys"), std::string::npos) << "the key file ran out early\n" << outcome.err;
     }
 
@@ -258,7 +259,9 @@ TEST_F(TvrTest, NoDisplayFallsBackToHeadlessOrEndsWhenTheWindowWasAskedFor) {
         }
         // The reason names the driver that shows nothing.
         const std::string& reason = windowAskedFor ? outcome.err : outcome.out;
-        if (*c.driver != '\0') EXPECT_NE(reason.find(std::string("\"") + c.driver + "\""), std::string::npos) << reason;
+        if (*c.driver != '\0') {
+            EXPECT_NE(reason.find(std::string("\"") + c.driver + "\""), std::string::npos) << reason;
+        }
     }
 }
 
