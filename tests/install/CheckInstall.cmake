@@ -3,6 +3,7 @@
 # installed programs carry no symbols while the built ones keep theirs, and
 # runs the installed tools. Usage:
 #   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DREADELF=... -P CheckInstall.cmake
+cmake_minimum_required(VERSION 3.25)
 set(prefix /opt/tavrel)
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
@@ -28,7 +29,7 @@ function(elf_sections file result)
     message(FATAL_ERROR "readelf failed on ${file}")
   endif()
   string(REGEX MATCHALL "\\] \\.[a-z_.]+" names "${table}")
-  list(TRANSFORM names REPLACE "^\\] " "")
+  list(TRANSFORM names REPLACE "\\] " "")
   set(${result} ${names} PARENT_SCOPE)
 endfunction()
 
