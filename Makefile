@@ -1,5 +1,6 @@
-# make run               install what is missing, build, start the workbench on
-#                        the heating example (a headless tour without a display)
+# make run               install what is missing, build every program, start the
+#                        workbench on the heating example (a headless tour
+#                        without a display)
 # make test              install what is missing, build, run every test
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench             build optimised and run the benchmarks
@@ -9,7 +10,8 @@
 # make coverage          run the tests with coverage and print it per folder (gcovr)
 # make valgrind          run the tests under valgrind's memcheck
 # make guide-images      refresh the screenshots of docs/guide.md from its key files
-# make install           install the programs, man pages and examples under
+# make install           install the programs (stripped; the build tree keeps its
+#                        symbols), man pages and examples under
 #                        $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
 
 JOBS ?= 2
@@ -41,7 +43,7 @@ deps:
 
 run: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target tvr
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target programs ui_demo
 	scripts/run-workbench $(BUILD_DIR)
 
 test: deps
@@ -83,7 +85,7 @@ valgrind:
 install: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target programs
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
 guide-images: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)

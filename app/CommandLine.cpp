@@ -47,7 +47,20 @@ bool isOptionWord(std::string_view word) {
     return name.find('/') == std::string_view::npos;
 }
 
+// A word in GNU style: "-h", "--help", "--version", "--" and the like. A
+// lone "-" is a file name.
+bool isGnuOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
+
 }  // namespace
+
+bool asksForVersion(std::span<const char* const> arguments) {
+    for (const char* argument : arguments) {
+        const std::string_view word = argument != nullptr ? argument : "";
+        if (word == "--") return false;
+        if (word == VERSION_OPTION) return true;
+    }
+    return false;
+}
 
 CommandOption matchOption(std::string_view text) {
     const std::string upper = upperCase(text);
@@ -68,15 +81,30 @@ CommandLineOptions CommandLine::parse(std::string_view programFile,
                                       std::span<const char* const> arguments) const {
     CommandLineOptions options;
     options.paths.setProgramDirectory(directoryOfFile(programFile));
+    bool optionsEnded = false;  // after "--" every word names a file
     for (const char* argument : arguments) {
         const std::string_view word = argument != nullptr ? argument : "";
         if (word.empty()) continue;
-        if (isOptionWord(word))
+        if (optionsEnded)
+            addSegmentFile(word, options);
+        else if (word == "--")
+            optionsEnded = true;
+        else if (isGnuOptionWord(word))
+            readGnuOption(word, options);
+        else if (isOptionWord(word))
             readOption(word.substr(1), options);
         else
             addSegmentFile(word, options);
     }
     return options;
+}
+
+// --version is answered before anything else (asksForVersion).
+void CommandLine::readGnuOption(std::string_view word, CommandLineOptions& options) const {
+    if (word == "--help" || word == "-h")
+        showUsage(options, true);
+    else if (word != VERSION_OPTION)
+        showUsage(options, false);
 }
 
 void CommandLine::readOption(std::string_view text, CommandLineOptions& options) const {

@@ -32,7 +32,7 @@ struct CommandLineOptions {
     bool diagnosticLogRestart = true;  // a new block empties the log
     bool hideDataTableContents = true;
     std::optional<uint32_t> seed;
-    bool helpRequested = false;  // /H or /?
+    bool helpRequested = false;  // /H, /?, --help or -h
     bool invalidOption = false;  // an option that matched nothing
 
     // The usage text was printed: nothing is to be started.
@@ -43,9 +43,18 @@ struct CommandLineOptions {
     }
 };
 
+// The GNU option that prints the version line and nothing else.
+inline constexpr std::string_view VERSION_OPTION = "--version";
+// Whether --version is among the options ("--" ends them).
+bool asksForVersion(std::span<const char* const> arguments);
+
 // Reads the words of the command line: options start with '/', every other
 // word names a segment file. An absolute file name is told from an option
-// by a second '/' before any '='. Usage text and limit errors go to output.
+// by a second '/' before any '='. Beside them the GNU options --help and -h
+// (the usage text, as /H) and --version (answered before parsing, see
+// asksForVersion); any other word starting with '-' is a bad option, and
+// every word after "--" names a file. Usage text and limit errors go to
+// output.
 class CommandLine {
 public:
     static constexpr std::size_t MAX_SEGMENT_FILES = 10;
@@ -60,6 +69,7 @@ public:
 
 private:
     void readOption(std::string_view text, CommandLineOptions& options) const;
+    void readGnuOption(std::string_view word, CommandLineOptions& options) const;
     void addSegmentFile(std::string_view name, CommandLineOptions& options) const;
     void showUsage(CommandLineOptions& options, bool help) const;
 

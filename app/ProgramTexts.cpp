@@ -47,11 +47,12 @@ void printBanner(std::FILE* output) {
 void printUsage(std::FILE* output) {
     std::fputs("Command syntax: TVR [options] [segment file names]\n", output);
     std::fputs("Available options:\n", output);
-    std::fputs("  /H or /?        print this help info\n", output);
+    std::fputs("  /H or /?        print this help info (also --help or -h)\n", output);
     std::fputs("  /DIR=dir_path   specify default directory\n", output);
     std::fputs("  /CFG=file_name  specify configure file name\n", output);
     std::fputs("  /SEED=number    repeat the random choices of an earlier run\n", output);
     std::fputs("  /KEY=file_name  replay a key file as if typed\n", output);
+    std::fputs("  --version       print the version and end\n", output);
     std::fputs("The window needs a display; TAVREL_BACKEND=headless runs without one\n", output);
     std::fputs("(keys only from /KEY=; the program ends cleanly when its key file ends).\n", output);
 }

@@ -9,7 +9,7 @@ namespace tavrel {
 class RandomGenerator;
 
 inline constexpr const char* PRODUCT_TITLE = "Tavrel";
-inline constexpr const char* PRODUCT_VERSION = "1.0";
+inline constexpr const char* PRODUCT_VERSION = TAVREL_VERSION;  // from the build
 inline constexpr const char* PRODUCT_TAGLINE = "Fuzzy controller workbench with genetic adaptation";
 
 // The lines of which one is said on leaving the program.

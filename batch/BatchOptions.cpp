@@ -11,7 +11,7 @@ namespace tavrel {
 namespace {
 
 enum class OptionId {
-    STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP,
+    STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
     EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT
 };
 
@@ -29,6 +29,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::PRESET, 'p', "preset", true},     {OptionId::SET, 's', "set", true},
     {OptionId::CSV, 'o', "csv", true},           {OptionId::PLOT, 0, "plot", true},
     {OptionId::CHECK, 0, "check", false},        {OptionId::HELP, 'h', "help", false},
+    {OptionId::VERSION, 0, "version", false},
     {OptionId::EXPORT_FCL, 0, "export-fcl", true, true},
     {OptionId::IMPORT_FCL, 0, "import-fcl", true, true},
     {OptionId::EXPORT_C, 0, "export-c", true, true},
@@ -143,6 +144,9 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
         case OptionId::HELP:
             options.helpRequested = true;
             break;
+        case OptionId::VERSION:
+            options.versionRequested = true;
+            break;
         case OptionId::GRID:
             ok = toInteger(value, 2, 1000, integer);
             if (ok) options.grid = static_cast<int32_t>(integer);
@@ -229,7 +233,7 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
         if (!applyOption(*spec, *attached, second, options, error)) return false;
     }
     const bool needsFiles = !options.exchange || options.exchange->kind != ExchangeRequest::IMPORT_FCL;
-    if (options.files.empty() && !options.helpRequested && needsFiles) {
+    if (options.files.empty() && !options.helpRequested && !options.versionRequested && needsFiles) {
         error = "no file given";
         return false;
     }
@@ -283,6 +287,7 @@ std::string batchUsage(std::string_view programName) {
            "                         after presets and -s\n"
            "      --grid N           samples per axis of --surface (default 101)\n"
            "  -h, --help             show this help\n"
+           "      --version          show the version\n"
            "\n"
            "Before the first step every segment runs its INITIALIZATION section, then the\n"
            "preset, then the --set values in the order given. The trace has a header\n"

@@ -46,6 +46,7 @@ struct BatchOptions {
     std::optional<std::string> bestOut;      // the best member as a segment file
     bool checkOnly = false;
     bool helpRequested = false;
+    bool versionRequested = false;
     std::vector<std::string> files;
 };
 

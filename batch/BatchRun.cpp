@@ -16,6 +16,7 @@
 #include "batch/TraceRecorder.h"
 #include "core/Clock.h"
 #include "core/OutputFile.h"
+#include "core/ProgramVersion.h"
 #include "engine/ScaledValue.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
@@ -273,6 +274,10 @@ int runBatchTool(std::span<const std::string> arguments, std::string_view progra
     }
     if (options.helpRequested) {
         std::fputs(batchUsage(programName).c_str(), out);
+        return BatchRun::SUCCESS;
+    }
+    if (options.versionRequested) {
+        std::fputs(versionLine(programName).c_str(), out);
         return BatchRun::SUCCESS;
     }
     return BatchRun(options, programDirectory, out, err, files).execute();

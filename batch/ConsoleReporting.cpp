@@ -16,9 +16,10 @@ void StreamMessageSink::postMessage(std::string_view line) {
 }
 
 void ErrorLocationPrinter::sourceError(const SourceError& error) {
-    std::fprintf(out_, "%.*s:%lld:%lld: %s: ", static_cast<int>(error.file.size()), error.file.data(),
-                 static_cast<long long>(error.line), static_cast<long long>(error.column),
-                 error.warning ? "warning" : "error");
+    writeText(out_, error.file);
+    if (error.line > 0)
+        std::fprintf(out_, ":%lld:%lld", static_cast<long long>(error.line), static_cast<long long>(error.column));
+    std::fprintf(out_, ": %s: ", error.warning ? "warning" : "error");
     writeText(out_, error.message);
     if (!error.expected.empty()) {
         writeText(out_, ": ");

@@ -19,7 +19,8 @@ private:
 };
 
 // Writes "FILE:LINE:COL: error: MESSAGE" (or "warning:") before the lines of
-// each source error, the form editors jump to.
+// each source error, the form editors jump to; "FILE: error: MESSAGE" for an
+// error of the whole file.
 class ErrorLocationPrinter final : public SourceErrorListener {
 public:
     explicit ErrorLocationPrinter(std::FILE* out) : out_(out) {}

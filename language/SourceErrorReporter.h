@@ -9,7 +9,8 @@ class MessageSink;
 class SourceReader;
 struct SourceErrorLines;
 
-// A source error with its place in the file (line and column count from 1).
+// A source error with its place in the file (line and column count from 1;
+// line 0 for the file as a whole, such as one that cannot be opened).
 struct SourceError {
     std::string_view file;
     int64_t line = 0;
@@ -18,6 +19,14 @@ struct SourceError {
     std::string_view expected;  // empty when the error names nothing expected
     bool warning = false;       // the load goes on and may succeed
 };
+
+// An error of the file as a whole, at line 0.
+inline SourceError wholeFileError(std::string_view file, std::string_view message) {
+    SourceError error;
+    error.file = file;
+    error.message = message;
+    return error;
+}
 
 // Told of every source error before its lines are posted, e.g. by a batch
 // tool that prints FILE:LINE:COL in front of them.

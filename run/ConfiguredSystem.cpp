@@ -59,7 +59,10 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
     SourceReader reader(fileName, FILE_KEYWORDS, 0, false, console_);
     reader.Configure(false, FILE_DELIMITERS, FILE_COMMENT, false);
     if (reader.At_end()) {
-        messages_.postMessage("Error opening file");
+        constexpr std::string_view cannotOpen = "Error opening file";
+        messages_.postMessage(cannotOpen);
+        if (loadOptions_.errorListener != nullptr)
+            loadOptions_.errorListener->sourceError(wholeFileError(fileName, cannotOpen));
         return false;
     }
     bool ok = true;

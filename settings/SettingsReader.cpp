@@ -38,12 +38,17 @@ bool SettingsReader::loadSettingsFile(const std::optional<std::string>& namedFil
                                       std::string_view programDirectoryFile) {
     if (namedFile) {
         const std::optional<bool> clean = readFile(*namedFile);
-        if (!clean && messages_ != nullptr)
-            messages_->postMessage("Error: Can not open config file " + *namedFile);
+        if (!clean) reportUnopened(*namedFile);
         return clean.value_or(false);
     }
     if (const std::optional<bool> clean = readFile(DEFAULT_FILE_NAME)) return *clean;
     return readFile(programDirectoryFile).value_or(false);
+}
+
+void SettingsReader::reportUnopened(const std::string& fileName) const {
+    if (messages_ != nullptr) messages_->postMessage("Error: Can not open config file " + fileName);
+    if (errorListener_ != nullptr)
+        errorListener_->sourceError(wholeFileError(fileName, "Can not open config file"));
 }
 
 std::optional<bool> SettingsReader::readFile(std::string_view fileName) {

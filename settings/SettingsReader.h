@@ -45,6 +45,8 @@ public:
                           std::string_view programDirectoryFile);
 
 private:
+    // The message of a named file that cannot be opened, also to the listener.
+    void reportUnopened(const std::string& fileName) const;
     // Empty when the file cannot be opened, else whether it read cleanly.
     std::optional<bool> readFile(std::string_view fileName);
     bool readEntries(SourceReader& reader);

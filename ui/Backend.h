@@ -49,7 +49,8 @@ private:
     InputEndAction inputEndAction_;
 };
 
-// Null when the backend cannot start (no display for sdl); the reason is in error.
+// Null when the backend cannot start (for sdl: no display that shows a
+// window); the reason is in error.
 std::unique_ptr<Backend> createBackend(BackendKind kind, const Framebuffer& screen, std::string& error);
 
 }  // namespace tavrel

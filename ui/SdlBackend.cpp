@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "core/KeyCodes.h"
 #include "ui/Framebuffer.h"
@@ -12,6 +14,21 @@ namespace tavrel {
 namespace {
 
 constexpr uint64_t POLL_PRESENT_INTERVAL_MS = 15;
+
+// SDL video drivers that open no window anyone can see: with them the
+// program would wait for keys that no one can type.
+constexpr std::array<std::string_view, 3> DRIVERS_WITHOUT_DISPLAY{"offscreen", "dummy", "evdev"};
+
+bool showsNothing(const char* driver) {
+    if (driver == nullptr) return true;
+    return std::find(DRIVERS_WITHOUT_DISPLAY.begin(), DRIVERS_WITHOUT_DISPLAY.end(), driver) !=
+           DRIVERS_WITHOUT_DISPLAY.end();
+}
+
+void quitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's helpers (D-Bus)
+}
 
 int largestScale() {
     SDL_Rect usable;
@@ -29,6 +46,11 @@ SdlBackend::SdlBackend(const Framebuffer& screen)
 std::unique_ptr<SdlBackend> SdlBackend::open(const Framebuffer& screen, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        error = std::string("SDL's video driver \"") + (driver != nullptr ? driver : "") + "\" shows nothing";
+        quitVideo();
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(screen));
@@ -60,8 +82,7 @@ SdlBackend::~SdlBackend() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();  // also ends SDL's helpers (D-Bus)
+    quitVideo();
 }
 
 void SdlBackend::present() {

@@ -24,6 +24,9 @@ class Framebuffer;
 // the window ends the input (InputEnd::WINDOW_CLOSED).
 class SdlBackend final : public Backend {
 public:
+    // Null when no window can be seen: SDL's video does not start, or it
+    // starts on a driver that shows nothing (offscreen, dummy); the reason
+    // is in error.
     static std::unique_ptr<SdlBackend> open(const Framebuffer& screen, std::string& error);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

@@ -11,6 +11,7 @@
 #include "app/ProgramTexts.h"
 #include "app/tvr/WorkbenchProgram.h"
 #include "core/ProgramEnd.h"
+#include "core/ProgramVersion.h"
 #include "core/RandomGenerator.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     const std::string firstWord = argc > 0 ? argv[0] : "tvr";
     const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
+    if (asksForVersion(arguments)) {
+        std::fputs(versionLine("tvr").c_str(), stdout);
+        return 0;
+    }
     printBanner(stdout);
     const CommandLine commandLine(stdout, accessCodeFromEnvironment());
     const CommandLineOptions options = commandLine.parse(runningProgramFile(firstWord), arguments);
@@ -30,13 +35,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
+    WorkbenchOutcome outcome;
     try {
-        status = runWorkbenchProgram(options, backend, stdout, random);
+        status = runWorkbenchProgram(options, backend, {stdout, stderr}, random, outcome);
     } catch (const ProgramEnd& end) {
         std::fflush(stdout);
         end.report(stderr);
         status = end.status();
     }
-    if (status == 0) printFarewell(stdout, random);
-    return status;
+    if (status != 0) return status;
+    printFarewell(stdout, random);
+    return outcome.namedFileFailed ? 1 : 0;
 }

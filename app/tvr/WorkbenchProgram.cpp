@@ -7,6 +7,7 @@
 #include "adapt/menus/AdaptMenus.h"
 #include "app/CommandLine.h"
 #include "app/tvr/HeadlessKeys.h"
+#include "batch/ConsoleReporting.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
 #include "input/KeyReader.h"
@@ -38,18 +39,24 @@ private:
     std::FILE* out_;
 };
 
-std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebuffer& screen, std::FILE* console,
-                                      bool& headless) {
+// The chosen backend; without a choice the window, else headless with a
+// line that says why. A backend that was asked for and cannot start says
+// why on the diagnostic stream and that graphics failed on the console.
+std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebuffer& screen,
+                                      const ProgramStreams& streams, bool& headless) {
     std::string error;
     if (choice.kind) {
         headless = *choice.kind == BackendKind::HEADLESS;
         std::unique_ptr<Backend> backend = createBackend(*choice.kind, screen, error);
-        if (!backend) std::fprintf(console, "tvr: %s\n", error.c_str());
+        if (!backend) {
+            std::fprintf(streams.errors, "tvr: %s\n", error.c_str());
+            ConsoleSink(streams.console).postMessage(Workbench::GRAPHICS_FAILED);
+        }
         return backend;
     }
     headless = false;
     if (std::unique_ptr<Backend> window = createBackend(BackendKind::SDL, screen, error)) return window;
-    std::fprintf(console, "tvr: no display (%s); running headless\n", error.c_str());
+    std::fprintf(streams.console, "tvr: no display (%s); running headless\n", error.c_str());
     headless = true;
     return createBackend(BackendKind::HEADLESS, screen, error);
 }
@@ -62,14 +69,18 @@ BackendChoice backendFromEnvironment(const char* value) {
     return {std::nullopt, std::string("TAVREL_BACKEND must be sdl or headless, not \"") + value + "\""};
 }
 
-int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice, std::FILE* console,
-                        RandomGenerator& random) {
+int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice,
+                        const ProgramStreams& streams, RandomGenerator& random, WorkbenchOutcome& outcome) {
     Framebuffer screen;
     bool headless = false;
-    std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, console, headless);
+    std::unique_ptr<Backend> backend = startBackend(backendChoice, screen, streams, headless);
     if (!backend) return 1;
 
-    ConsoleSink consoleSink(console);
+    // Headless, no one sees the message boxes: load errors also go to the
+    // diagnostic stream, where editors find their places.
+    ErrorLocationPrinter loadErrorPrinter(streams.errors);
+    SourceErrorListener* loadErrors = headless ? &loadErrorPrinter : nullptr;
+    ConsoleSink consoleSink(streams.console);
     SystemClock clock;
     Settings settings;
     Graphics graphics(screen, *backend, consoleSink);
@@ -80,7 +91,7 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     HeadlessKeys headlessKeys(keys);
     KeySource& keySource = headless ? static_cast<KeySource&>(headlessKeys) : keys;
     ScreenSettings screenSettings;
-    SettingsReader settingsReader(settings, &screenSettings, &dialogs, nullptr, nullptr);
+    SettingsReader settingsReader(settings, &screenSettings, &dialogs, loadErrors, nullptr);
     DiagnosticLog diagnostics;
     diagnostics.reportFailuresTo(&consoleSink);
     diagnostics.setDiagLog(options.diagnosticLogOn, options.diagnosticLogRestart);
@@ -89,6 +100,7 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     AdaptDriver system(clock, dialogs, dialogs, settingsReader, settings, monitor, random, &adaptTrace);
     system.setInteractive(true);
     system.loadOptions().hideDataTableContents = options.hideDataTableContents;
+    system.loadOptions().errorListener = loadErrors;
     system.setConsole(nullptr);
     screenSettings.attach(system);
 
@@ -97,6 +109,7 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     start.programDirectory = options.paths.programDirectory();
     start.keyFile = options.keyFile;
     start.settingsFile = options.settingsFile;
+    if (headless) start.onLoadFailure = [&outcome] { outcome.namedFileFailed = true; };
     if (!workbench.startWorkbench(options.segmentFiles, start)) return 1;
     installAdaptMenus(workbench.mainMenu(), workbench.shell(), system);
     workbench.runWorkbench();

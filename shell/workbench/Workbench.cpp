@@ -58,6 +58,8 @@ bool Workbench::startWorkbench(std::span<const std::string> segmentFiles, const 
     system.setTiming(true);
     system.setSimulationOnly(true);
     const bool loaded = system.loadSegments(segmentFiles);
+    const bool namedFilesLoaded = loaded && (settingsRead || !start.settingsFile);
+    if (!namedFilesLoaded && start.onLoadFailure) start.onLoadFailure();
     if (loaded && keyFileOpened && settingsRead)
         dialogs.closeMessageBox();
     else

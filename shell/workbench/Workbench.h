@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +29,9 @@ struct WorkbenchStart {
     std::string programDirectory;              // ends in '/' or is empty
     std::optional<std::string> keyFile;        // /KEY=
     std::optional<std::string> settingsFile;   // /CFG=
+    // Told when a segment file or the /CFG= settings file fails to load or
+    // holds an error, before the start-up box waits for its key.
+    std::function<void()> onLoadFailure;
 };
 
 // The parts of the program the workbench runs on; none is owned.

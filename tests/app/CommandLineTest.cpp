@@ -79,6 +79,8 @@ TEST(CommandLineTest, FileNamesJoinTheDefaultDirectoryAsItStoodWhenTheyWereRead)
         {{"/CFG=first.cfg", "/CFG=second.cfg"}, {}, "second.cfg", std::nullopt},
         {{"/DIR=/w", "/DIR=", "a.seg"}, {"a.seg"}, std::nullopt, std::nullopt},
         {{"", "a.seg", ""}, {"a.seg"}, std::nullopt, std::nullopt},
+        {{"-", "--", "--help", "-h", "/H", "--"}, {"-", "--help", "-h", "/H", "--"}, std::nullopt, std::nullopt},
+        {{"--version", "a.seg"}, {"a.seg"}, std::nullopt, std::nullopt},  // answered before parsing
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(joinedWords(c.words));
@@ -105,6 +107,9 @@ TEST(CommandLineTest, HelpAndBadOptionsPrintTheUsageOnceAndLaterOptionsStillCoun
         {{"/CFGX=a.cfg"}, false, true}, {{"/nonsense", "/alsobad"}, false, true},
         {{"/SEED=x"}, false, true},     {{"/H", "/bad"}, true, true},
         {{"/a.seg"}, false, true},
+        {{"--help"}, true, false},      {{"-h"}, true, false},
+        {{"--bogus"}, false, true},     {{"-x", "a.seg"}, false, true},
+        {{"--HELP"}, false, true},      {{"/X", "/H", "--help", "-h"}, true, true},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(joinedWords(c.words));
@@ -121,15 +126,33 @@ TEST(CommandLineTest, HelpAndBadOptionsPrintTheUsageOnceAndLaterOptionsStillCoun
     EXPECT_TRUE(options.diagnosticLogOn);
 }
 
+TEST(CommandLineTest, VersionIsAskedForByItsGnuOptionBeforeTheEndOfOptions) {
+    struct Case {
+        std::vector<const char*> words;
+        bool asks;
+    };
+    const Case CASES[] = {
+        {{"--version"}, true},         {{"a.seg", "/H", "--version"}, true},
+        {{"--", "--version"}, false},  {{"-version"}, false},
+        {{"/version"}, false},         {{"--VERSION"}, false},
+        {{}, false},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.words.empty() ? "(none)" : c.words.back());
+        EXPECT_EQ(asksForVersion(c.words), c.asks);
+    }
+}
+
 TEST(CommandLineTest, UsageListsTheDocumentedOptions) {
     EXPECT_EQ(usageText(),
               "Command syntax: TVR [options] [segment file names]\n"
               "Available options:\n"
-              "  /H or /?        print this help info\n"
+              "  /H or /?        print this help info (also --help or -h)\n"
               "  /DIR=dir_path   specify default directory\n"
               "  /CFG=file_name  specify configure file name\n"
               "  /SEED=number    repeat the random choices of an earlier run\n"
               "  /KEY=file_name  replay a key file as if typed\n"
+              "  --version       print the version and end\n"
               "The window needs a display; TAVREL_BACKEND=headless runs without one\n"
               "(keys only from /KEY=; the program ends cleanly when its key file ends).\n");
 }

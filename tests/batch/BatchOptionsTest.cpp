@@ -67,9 +67,11 @@ TEST(BatchOptionsTest, DoubleDashEndsOptionsAndDashIsAFile) {
     EXPECT_EQ(options.files, (std::vector<std::string>{"-n", "-"}));
 }
 
-TEST(BatchOptionsTest, HelpNeedsNoFile) {
+TEST(BatchOptionsTest, HelpAndVersionNeedNoFile) {
     EXPECT_TRUE(parse({"--help"}).helpRequested);
     EXPECT_TRUE(parse({"-h"}).helpRequested);
+    EXPECT_TRUE(parse({"--version"}).versionRequested);
+    EXPECT_FALSE(parse({"--help"}).versionRequested);
 }
 
 TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,7 @@ TEST_F(BatchRunTest, MissingFilesFail) {
     EXPECT_EQ(run({"-c", directory.path().string(), system}), BatchRun::FAILED);  // a directory
     EXPECT_NE(errors.find("cannot open settings file"), std::string::npos) << errors;
     EXPECT_EQ(run({(directory.path() / "none.sys").string()}), BatchRun::FAILED);
-    EXPECT_NE(errors.find("Error opening file"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("none.sys: error: Error opening file\n"), std::string::npos) << errors;
     EXPECT_EQ(run({"-o", (directory.path() / "no" / "t.csv").string(), system}), BatchRun::FAILED);
     EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
 }
@@ -261,6 +262,9 @@ TEST_F(BatchRunTest, AFullDeviceBehindALinkIsReportedAndTheLinkStays) {
 TEST_F(BatchRunTest, HelpAndBadOptions) {
     EXPECT_EQ(run({"--help"}), BatchRun::SUCCESS);
     EXPECT_TRUE(output.starts_with("Usage: tvrsim [options] FILE...")) << output;
+    EXPECT_EQ(run({"--version"}), BatchRun::SUCCESS);
+    EXPECT_TRUE(std::regex_match(output, std::regex(R"(tvrsim \(Tavrel\) [0-9]+\.[0-9]+\n)"))) << output;
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(run({"--steps"}), BatchRun::BAD_USAGE);
     EXPECT_TRUE(errors.starts_with("tvrsim: option -n/--steps needs a value\nUsage: tvrsim")) << errors;
     EXPECT_EQ(output, "");

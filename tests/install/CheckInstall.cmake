@@ -1,10 +1,13 @@
 # Installs the build under STAGE_DIR (as DESTDIR) with the prefix /opt/tavrel,
-# then checks the installed files and runs the installed tool on the
-# installed example. Usage: cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P CheckInstall.cmake
+# as make install does (stripped), then checks the installed files, that the
+# installed programs carry no symbols while the built ones keep theirs, and
+# runs the installed tools. Usage:
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DREADELF=... -P CheckInstall.cmake
+cmake_minimum_required(VERSION 3.25)
 set(prefix /opt/tavrel)
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
-                        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --strip
                 RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "install failed: ${status}")
@@ -19,6 +22,35 @@ foreach(file bin/tvrsim share/man/man1/tvrsim.1 bin/tvr share/man/man1/tvr.1 sha
   endif()
 endforeach()
 
+# The section names of an ELF file, as readelf lists them.
+function(elf_sections file result)
+  execute_process(COMMAND ${READELF} -S -W ${file} RESULT_VARIABLE status OUTPUT_VARIABLE table)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${file}")
+  endif()
+  string(REGEX MATCHALL "\\] \\.[a-z_.]+" names "${table}")
+  list(TRANSFORM names REPLACE "\\] " "")
+  set(${result} ${names} PARENT_SCOPE)
+endfunction()
+
+foreach(program tvr tvrsim)
+  elf_sections(${root}/bin/${program} installed)
+  foreach(section .symtab .debug_info)
+    if(${section} IN_LIST installed)
+      message(FATAL_ERROR "the installed ${program} is not stripped: it has ${section}")
+    endif()
+  endforeach()
+  elf_sections(${BUILD_DIR}/app/${program}/${program} built)
+  if(NOT .symtab IN_LIST built)
+    message(FATAL_ERROR "the built ${program} lost its symbols")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${root}/bin/tvr --version
+                RESULT_VARIABLE status OUTPUT_VARIABLE version)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^tvr \\(Tavrel\\) [0-9.]+\n$")
+  message(FATAL_ERROR "the installed tvr failed (${status}): ${version}")
+endif()
 execute_process(COMMAND ${root}/bin/tvrsim -n 3 ${root}/share/tavrel/examples/heating/heating.sys
                 RESULT_VARIABLE status OUTPUT_VARIABLE trace ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT trace MATCHES "^step,time,")

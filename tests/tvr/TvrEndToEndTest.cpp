@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,12 @@ protected:
         directory.writeFile("keys.key", keys);
         return run("TAVREL_BACKEND=" + backend, "/KEY=keys.key " + arguments);
     }
-    // tvr in the test's directory, stopped after two minutes at the latest.
-    Outcome run(const std::string& environment, const std::string& arguments) {
+    // tvr in the test's directory, stopped after two minutes (or the seconds
+    // given) at the latest: status 124 then.
+    Outcome run(const std::string& environment, const std::string& arguments, int seconds = 120) {
         return testing::runCommand("cd " + shellQuoted(directory.path().string()) + " && " + environment +
-                                       " timeout 120 " + shellQuoted(TVR_PATH) + " " + arguments,
+                                       " timeout " + std::to_string(seconds) + " " + shellQuoted(TVR_PATH) + " " +
+                                       arguments,
                                    (directory.path() / "stderr.txt").string());
     }
 
@@ -62,6 +65,7 @@ protected:
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_NE(outcome.out.find(" Tavrel 1.0"), std::string::npos) << outcome.out;
         EXPECT_TRUE(isFarewell(lastLine(outcome.out))) << outcome.out;
+        EXPECT_TRUE(outcome.out.ends_with("\n")) << "the closing line has no newline";
         EXPECT_EQ(outcome.err.find("no more keys"), std::string::npos) << "the key file ran out early\n" << outcome.err;
     }
 
@@ -130,7 +134,9 @@ TEST_F(TvrTest, FileOpenLoadsASecondFileOrShowsWhyNot) {
     const std::string keys = "%CTRLPRTSC F O " + std::string(TAVREL_EXAMPLES) +
                              "/datatable/heating_curve.sys %ENTER %CTRLPRTSC "
                              "F O absent.sys %ENTER %CTRLPRTSC %ESC R S 5 %ESC %F3 %ALTQ";
-    expectQuitCleanly(tvr(keys, heating()));
+    const Outcome outcome = tvr(keys, heating());
+    expectQuitCleanly(outcome);  // a file opened from the menu is not one of the command line
+    EXPECT_EQ(outcome.err, "absent.sys: error: Error opening file\n");
     const std::vector<fs::path> shots = screenshots();
     ASSERT_EQ(shots.size(), 3u);
     const auto middle = [](const fs::path& file) { return testing::PngPixels::read(file).region(0, 30, 639, 440); };
@@ -138,25 +144,35 @@ TEST_F(TvrTest, FileOpenLoadsASecondFileOrShowsWhyNot) {
     EXPECT_NE(middle(shots[1]), middle(shots[2]));
 }
 
-TEST_F(TvrTest, BadFilesAtStartUpKeepTheWorkbenchUsable) {
+TEST_F(TvrTest, BadFilesAtStartUpKeepTheWorkbenchUsableAndAreReportedOnStandardError) {
     directory.writeFile("broken.sys", "SEGMENT BROKEN\nIN X (0, 1\nIF X IS NOWHERE THEN\nEND BROKEN\n");
     directory.writeFile("bad.cfg", "MENU_COLOR = PURPLE;\nWINDOW_SPLIT = ;\n");
     struct Case {
         const char* name;
         std::string arguments;
+        const char* firstError;  // the start of the first line on standard error
     };
     const Case cases[] = {
-        {"missing segment file", "nothere.sys"},
-        {"segment with errors", "broken.sys"},
-        {"missing settings file", "/CFG=absent.cfg " + heating()},
-        {"settings with errors", "/CFG=bad.cfg " + heating()},
+        {"missing segment file", "nothere.sys", "nothere.sys: error: Error opening file\n"},
+        {"segment with errors", "broken.sys", "broken.sys:2:"},
+        {"missing settings file", "/CFG=absent.cfg " + heating(), "absent.cfg: error: Can not open config file\n"},
+        {"settings with errors", "/CFG=bad.cfg " + heating(), "bad.cfg:1:"},
     };
     for (const Case& c : cases) {
         // The start-up box waits for a key; then the menus still work.
         const Outcome outcome = tvr("%ESC R S 5 %ESC %ALTQ", c.arguments);
         SCOPED_TRACE(c.name);
-        expectQuitCleanly(outcome);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_TRUE(outcome.err.starts_with(c.firstError)) << outcome.err;
+        EXPECT_NE(outcome.err.find(": error: "), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find("no more keys"), std::string::npos) << "the box did not take its key\n"
+                                                                       << outcome.err;
+        EXPECT_TRUE(isFarewell(lastLine(outcome.out))) << outcome.out;
     }
+    // The same failure without a key for the box: the run ends there, still with status 1.
+    const Outcome noKeys = tvr("", "nothere.sys");
+    EXPECT_EQ(noKeys.status, 1);
+    EXPECT_NE(noKeys.err.find("no more keys"), std::string::npos) << noKeys.err;
 }
 
 TEST_F(TvrTest, AMissingKeyFileFallsBackToTheKeyboard) {
@@ -174,6 +190,79 @@ TEST_F(TvrTest, BackendAndUsage) {
     const Outcome usage = tvr("", "/H");
     EXPECT_EQ(usage.status, 0);
     EXPECT_NE(usage.out.find("TAVREL_BACKEND=headless"), std::string::npos) << usage.out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(TvrTest, SlashAndGnuOptionsPrintTheUsageOnceAndStartNothing) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"/H", 0},     {"/?", 0},       {"--help", 0},   {"-h", 0},           {"/H --help -h", 0},
+        {"/X /H", 2},  {"--bogus", 2},  {"-x", 2},       {"--help /X -h", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = tvr("%ALTQ", c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(occurrences(outcome.out, "Command syntax: TVR"), 1u) << outcome.out;
+        EXPECT_FALSE(isFarewell(lastLine(outcome.out))) << outcome.out;  // nothing was started
+    }
+    // After "--" a word is a file name, even --help.
+    const Outcome file = tvr("%ESC %ALTQ", "-- --help");
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.err, "--help: error: Error opening file\n");
+}
+
+TEST_F(TvrTest, VersionIsOneLineWithTheBannersVersion) {
+    const Outcome version = tvr("%ALTQ", heating() + " --version /H");
+    EXPECT_EQ(version.status, 0);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(version.out, match, std::regex(R"(tvr \(Tavrel\) ([0-9]+\.[0-9]+)\n)")))
+        << version.out;
+    const Outcome quit = tvr("%ALTQ", "");
+    EXPECT_NE(quit.out.find(" Tavrel " + match[1].str() + "\n"), std::string::npos) << quit.out;
+}
+
+// Without a display that shows a window: never a wait for keys no one can
+// type. Unasked, the workbench runs headless; asked for the window, it ends
+// with the graphics error and the library's reason.
+TEST_F(TvrTest, NoDisplayFallsBackToHeadlessOrEndsWhenTheWindowWasAskedFor) {
+    struct Case {
+        const char* driver;  // SDL_VIDEODRIVER; empty: SDL's own choice
+        const char* backend;
+    };
+    const Case cases[] = {
+        {"", ""}, {"offscreen", ""}, {"dummy", ""}, {"", "sdl"}, {"offscreen", "sdl"}, {"dummy", "sdl"},
+    };
+    directory.writeFile("keys.key", "%ALTQ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("driver \"") + c.driver + "\", backend \"" + c.backend + "\"");
+        std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TAVREL_BACKEND=";
+        environment += c.backend;
+        if (*c.driver != '\0') environment += std::string(" SDL_VIDEODRIVER=") + c.driver;
+        const Outcome outcome = run(environment, "/KEY=keys.key " + heating(), 30);  // a wait is a failure
+        const bool windowAskedFor = std::string(c.backend) == "sdl";
+        if (windowAskedFor) {
+            EXPECT_EQ(outcome.status, 1) << outcome.err;
+            EXPECT_EQ(lastLine(outcome.out), "Error initialize graphic, program aborted");
+            EXPECT_NE(outcome.err.find("tvr: "), std::string::npos) << outcome.err;
+        } else {
+            expectQuitCleanly(outcome);
+            EXPECT_NE(outcome.out.find("tvr: no display ("), std::string::npos) << outcome.out;
+        }
+        // The reason names the driver that shows nothing.
+        const std::string& reason = windowAskedFor ? outcome.err : outcome.out;
+        if (*c.driver != '\0') {
+            EXPECT_NE(reason.find(std::string("\"") + c.driver + "\""), std::string::npos) << reason;
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,34 @@ TEST(BackendTest, HeadlessWithoutAnActionUnwindsWithTheNoMoreKeysLine) {
     }
 }
 
+// Why the window backend did not refuse the driver, or "" when it did: with
+// the driver's name in the reason, SDL's video left stopped.
+std::string refusalOfDriver(const char* driver) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    Framebuffer screen;
+    std::string error;
+    if (createBackend(BackendKind::SDL, screen, error)) return "a window backend on a driver that shows nothing";
+    if (error.find(std::string("\"") + driver + "\"") == std::string::npos) return "the reason names no driver: " + error;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return "SDL's video was left running";
+    return "";
+}
+
+// Drivers that start but show nothing are no display. In a child process,
+// as the window test: SDL's system libraries keep allocations to the end.
+TEST(BackendTest, SdlRefusesVideoDriversThatShowNothing) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        EXPECT_EXIT(
+            {
+                const std::string failure = refusalOfDriver(driver);
+                if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+                std::fflush(stderr);
+                _exit(failure.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
 TEST(BackendTest, SdlKeysMapToTheProgramsKeyCodes) {
     struct Case {
         SDL_Keycode key;

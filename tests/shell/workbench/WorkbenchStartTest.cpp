@@ -14,15 +14,19 @@ namespace {
 
 class WorkbenchStartTest : public testing::ShellTest {
 protected:
-    bool start(std::vector<std::string> files, std::optional<std::string> keyFile = std::nullopt) {
+    bool start(std::vector<std::string> files, std::optional<std::string> keyFile = std::nullopt,
+               std::optional<std::string> settingsFile = std::nullopt) {
         WorkbenchStart options;
         options.programDirectory = directory.path().string() + "/";
         options.keyFile = std::move(keyFile);
+        options.settingsFile = std::move(settingsFile);
+        options.onLoadFailure = [this] { ++loadFailures; };
         return workbench.startWorkbench(files, options);
     }
     // Whether the start-up box waited: it took the Esc queued for it.
     bool boxWaited() { return keys.left() == 0; }
 
+    int loadFailures = 0;
     testing::TempDirectory directory;
     Workbench workbench{{graphics, dialogs, reader, keys, settings, settingsReader, system, console}};
 };
@@ -59,20 +63,31 @@ TEST_F(WorkbenchStartTest, AReadableKeyFileFeedsTheKeys) {
 TEST_F(WorkbenchStartTest, LoadingAndSettingsErrorsKeepTheBoxUntilAKey) {
     const std::string broken = directory.writeFile("broken.sys", "SEGMENT B\nIN X (0, 1\nEND B\n");
     directory.writeFile("tvr.cfg", "MENU_COLOR = PURPLE;\n");
+    const std::string namedSettings = directory.writeFile("named.cfg", "WINDOW_SPLIT = ;\n");
+    const std::string missing = directory.path().string() + "/nothere";
     struct Case {
         const char* name;
         std::vector<std::string> files;
+        std::optional<std::string> keyFile;
+        std::optional<std::string> settingsFile;
+        bool namedFileFailed;  // a file named on the command line did not load cleanly
     };
     const Case cases[] = {
-        {"missing file", {directory.path().string() + "/nothere.sys"}},
-        {"broken file", {broken}},
-        {"settings error only", {}},
+        {"missing file", {missing + ".sys"}, {}, {}, true},
+        {"broken file", {broken}, {}, {}, true},
+        {"settings error only", {}, {}, {}, false},  // tvr.cfg, found without being named
+        {"named settings with an error", {}, {}, namedSettings, true},
+        {"named settings missing", {}, {}, missing + ".cfg", true},
+        {"missing key file", {}, missing + ".key", {}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         keys.add({KEY_ESC});
-        ASSERT_TRUE(start(c.files)) << c.name;
-        EXPECT_TRUE(boxWaited()) << c.name;
-        EXPECT_GT(dialogs.messages().count(), 1) << c.name;
+        loadFailures = 0;
+        ASSERT_TRUE(start(c.files, c.keyFile, c.settingsFile));
+        EXPECT_TRUE(boxWaited());
+        EXPECT_GT(dialogs.messages().count(), 1);
+        EXPECT_EQ(loadFailures, c.namedFileFailed ? 1 : 0);
     }
 }
 
@@ -81,6 +96,7 @@ TEST_F(WorkbenchStartTest, TheExampleLoadsAndTheSystemIsReadyToRun) {
     ASSERT_TRUE(start({TAVREL_EXAMPLES "/heating/heating.sys"}));
     EXPECT_FALSE(boxWaited());
     EXPECT_EQ(system.segmentCount(), 3);
+    EXPECT_EQ(loadFailures, 0);
     EXPECT_TRUE(system.simulationOnly());
     EXPECT_TRUE(system.timing());
 }
