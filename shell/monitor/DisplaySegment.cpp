@@ -266,7 +266,7 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
     const float valueWidth = plot.textWidthWorld("000.00");
     // The names left of the plots keep clear of the table's drawn columns:
     // in plot-only mode those end with the rule numbers.
-    float drawnRight = settings.windowSplit;
+    float drawnRight = std::max(settings.windowSplit, rulesTable_->placedRight());
     if (mode == DisplayMode::DISPLAY_PLOT_ONLY) {
         const Menu* numbers = rulesTable_->column(1);
         drawnRight = numbers != nullptr && numbers->placed() ? static_cast<float>(numbers->right()) / plot.scaleX()
@@ -286,8 +286,9 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
 void DisplaySegment::layoutViews(DisplayMode mode, const ScreenArea& area, float tableTop) {
     if (outputViewCount_ == 0)
         for (int16_t o = 0; o < outputCount(); ++o) setOutputView(o, true);
-    const ScreenArea column =
-        monitor_layout::viewColumn(mode, area, plotArea_, screen_.settings().windowSplit, tableTop);
+    // The views start at the split, right of the table's marks and numbers.
+    const float split = std::max(screen_.settings().windowSplit, rulesTable_->placedRight());
+    const ScreenArea column = monitor_layout::viewColumn(mode, area, plotArea_, split, tableTop);
     int k = 0;
     for (int16_t o = 0; o < outputCount(); ++o) {
         if (!outputView(o)) continue;
