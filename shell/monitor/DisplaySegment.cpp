@@ -50,7 +50,7 @@ void DisplaySegment::resetDisplay() {
     columns_.clear();
     marks_.clear();
     laidOut_ = false;
-    drawn_ = false;
+    layoutTurn_ = 0;
     lineHeight_ = 0;
     charWidth_ = 0;
 }
@@ -245,7 +245,7 @@ void DisplaySegment::layout(const ScreenArea& area) {
     if (monitor_layout::showsPlots(mode)) layoutPlots(mode, area, tableTop);
     if (monitor_layout::showsViews(mode)) layoutViews(mode, area, area.top - 3 * lineHeight_);
     laidOut_ = true;
-    drawn_ = true;
+    layoutTurn_ = screen_.takeLayoutTurn();
 }
 
 void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float top) {
@@ -328,13 +328,16 @@ void DisplaySegment::markRules(int mode) {
         table.setCell(0, n, mark);
         changed = true;
     }
-    if (changed && drawn_ && table.shown(0)) table.column(0)->redrawLines();
+    if (changed && onScreen() && table.shown(0)) table.column(0)->redrawLines();
 }
+
+bool DisplaySegment::onScreen() const { return screen_.isLatestTurn(layoutTurn_); }
 
 void DisplaySegment::setShowFiring(bool on) {
     if (on == showFiring_) return;
     showFiring_ = on;
-    if (!drawn_ || !rulesTable_ || !rulesTable_->shown(0)) {
+    // Another display on the screen keeps its own title.
+    if (!onScreen() || !rulesTable_ || !rulesTable_->shown(0)) {
         if (rulesTable_) rulesTable_->setMarkTitle(on);
         return;
     }

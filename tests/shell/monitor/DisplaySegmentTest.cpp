@@ -125,6 +125,35 @@ TEST_F(DisplaySegmentTest, ASplitAtTheLeftEdgeKeepsTheHeaderMarksAndNumbers) {
     }
 }
 
+TEST_F(DisplaySegmentTest, OnlyTheDisplayOnTheScreenRedrawsItsMarks) {
+    // Laid out in another area before, a display that the screen no longer
+    // shows must not draw its mark title or marks over the one it shows.
+    constexpr ScreenArea UNDER_STATUS_LINES{0, 6, 100, 86};
+    struct Case {
+        const char* name;
+        int16_t before, shown;
+    };
+    const Case cases[] = {{"the first segment laid out before", 0, 1}, {"the controller laid out before", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplaySegment& hidden = segment(c.before);
+        DisplaySegment& shown = segment(c.shown);
+        hidden.layout(MONITOR);
+        EXPECT_TRUE(hidden.onScreen());
+        windows.screenWindow().clear(false);
+        shown.layout(UNDER_STATUS_LINES);
+        EXPECT_FALSE(hidden.onScreen());
+        EXPECT_TRUE(shown.onScreen());
+        const auto before = pixels();
+        hidden.setShowFiring(!hidden.showFiring());
+        hidden.markRules(1);
+        hidden.setShowFiring(!hidden.showFiring());
+        EXPECT_TRUE(pixels() == before);
+        shown.setShowFiring(!shown.showFiring());
+        EXPECT_FALSE(pixels() == before);  // "E" and "X" differ
+    }
+}
+
 TEST_F(DisplaySegmentTest, MarksShowDisabledAndFiredRules) {
     controller().setShowFiring(true);
     controller().layout(MONITOR);
