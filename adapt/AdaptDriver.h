@@ -10,6 +10,7 @@
 #include "adapt/AdaptContext.h"
 #include "adapt/AdaptFiles.h"
 #include "adapt/AdaptStatistics.h"
+#include "adapt/AdaptStatusWindow.h"
 #include "adapt/BestList.h"
 #include "core/MessageSink.h"
 #include "shell/runcontrol/RunControlSystem.h"
@@ -17,7 +18,6 @@
 namespace tavrel {
 
 class AdaptSegment;
-class AdaptStatusWindow;
 class Clock;
 class RandomGenerator;
 
@@ -40,7 +40,7 @@ public:
     static constexpr const char* LINE4_TEMPLATE = "Average=0.555  Result=";
     static constexpr std::size_t LOW_MEMORY_BYTES = 20000;
     // The upper edge of the monitor while adapt mode runs, under the status lines.
-    static constexpr float ADAPT_MONITOR_TOP = 90;
+    static constexpr float ADAPT_MONITOR_TOP = AdaptStatusWindow::AREA.bottom;
 
     // None of the references is owned; loading reports to messages. The
     // channel (the diagnostic log) may be null.

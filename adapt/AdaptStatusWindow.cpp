@@ -17,7 +17,7 @@ constexpr std::array<float, AdaptStatusWindow::LINES> LINE_Y = {77, 54, 31, 8};
 }  // namespace
 
 AdaptStatusWindow::AdaptStatusWindow(WindowSystem& windows)
-    : window_(std::make_unique<TextWindow>(windows, ScreenArea{0, 90, 100, 100}, true, false)) {
+    : window_(std::make_unique<TextWindow>(windows, AREA, true, false)) {
     window_->setTextStyle(WHITE, TEXT_HORIZONTAL, FONT_BITMAP, 1);
     window_->setFill(FILL_SOLID, BLACK);
 }

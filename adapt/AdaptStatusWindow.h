@@ -5,17 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Viewport.h"
+
 namespace tavrel {
 
 class TextWindow;
 class WindowSystem;
 
-// The four status lines of adapt mode across the top of the screen (90 to
-// 100 percent of its height), in white on black. The last line, which
-// changes after every preset, is first drawn over in black.
+// The four status lines of adapt mode across the top of the screen, in
+// white on black. The last line, which changes after every preset, is first
+// drawn over in black.
 class AdaptStatusWindow {
 public:
     static constexpr int LINES = 4;
+    // A tenth of the screen's height, right under the menu bar's row (96 to
+    // 100 percent): the bar that the main menu draws when adapt mode ends
+    // leaves the lines readable.
+    static constexpr ScreenArea AREA{0, 86, 100, 96};
 
     explicit AdaptStatusWindow(WindowSystem& windows);
     ~AdaptStatusWindow();

@@ -84,20 +84,23 @@ void ColumnPanel::place(float left, float top, float right, float bottom) {
     g.setTextStyle(font_, TEXT_HORIZONTAL, fontSize_, JUSTIFY_LEFT, JUSTIFY_BOTTOM);
     charWidth_ = screen.scaleX() == 0 ? 0 : static_cast<float>(g.textWidth("M")) / screen.scaleX();
 
+    // Columns 0 and 1 take their room even where right leaves none.
     lastPlaced_ = -1;
     float x = left;
     for (int c = 0; c < count_; ++c) {
         if (c >= 2 && c < windows_.firstScrolledColumn()) continue;
         Menu& m = *columns_[static_cast<std::size_t>(c)];
         const float width = charWidth_ * (static_cast<float>(m.maxLength()) + 0.5f);
-        if (x + width > right && lastPlaced_ >= 0) break;
+        if (x + width > right && c >= 2) break;
         m.place(x, bottom, x + width, top, true);
         lastPlaced_ = c;
         x += width;
     }
-    if (lastPlaced_ >= 0) {
+    placedRight_ = x;
+    if (lastPlaced_ >= 0 && right > x) {
         Menu& last = *columns_[static_cast<std::size_t>(lastPlaced_)];
         last.place(last.area().left, bottom, right, top, true);
+        placedRight_ = right;
     }
 }
 

@@ -33,7 +33,12 @@ public:
     // Column 0 is titled "E" while firing is shown, else "X".
     void setMarkTitle(bool firing);
 
+    // Lays the shown columns out from left; the last one placed is stretched
+    // to right when that widens it, never narrowed.
     void place(float left, float top, float right, float bottom);
+    // Where the placed columns end: right, or further when columns 0 and 1
+    // need more room than it leaves.
+    float placedRight() const { return placedRight_; }
     // Columns 0 and 1 unframed; the shown scrolling columns framed when asked.
     void drawColumns(bool withScrolling);
     // The user picks a row in column 1, shown as a menu in the menu colours.
@@ -69,6 +74,7 @@ private:
     int lastPlaced_ = -1;
     float charWidth_ = 0;
     float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    float placedRight_ = 0;
     int font_ = 0;
     int fontSize_ = 1;
     bool drawScrolling_ = true;

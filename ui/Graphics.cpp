@@ -248,7 +248,7 @@ std::string Graphics::inputText(int x, int y, int limit, int textColor, int eras
 }
 
 bool Graphics::printScreen(int x1, int y1, int x2, int y2, bool rotated) {
-    const std::vector<uint8_t> bytes = pclHardCopy(painter_, x1, y1, x2, y2, rotated);
+    const std::vector<uint8_t> bytes = pclHardCopy(screen_, x1, y1, x2, y2, rotated);
     OutputFile out(files_);
     if (out.open(printFile_.string(), OutputFile::Mode::APPEND) &&
         out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) && out.finish())

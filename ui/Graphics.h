@@ -144,7 +144,8 @@ public:
     std::string inputText(int x, int y, int limit, int textColor, int eraseColor);
 
     // Screen copies.
-    // PCL raster hard copy of the area, appended to the print file. False,
+    // PCL raster hard copy of the area (screen pixels, inclusive, whatever the
+    // viewport), appended to the print file. False,
     // with a console line, when the file cannot be written.
     bool printScreen(int x1, int y1, int x2, int y2, bool rotated);
     void setPrintFile(std::filesystem::path file) { printFile_ = std::move(file); }

@@ -66,8 +66,7 @@ void ListWindow::setHighlight(int index, int textColor, int barColor) {
     highlightBar_ = barColor;
 }
 
-void ListWindow::layout(bool framed, bool filled) {
-    if (!activate() && !placed()) return;
+void ListWindow::measure() {
     lineHeight_ = textHeightWorld("M") * lineSpacing_;
     charWidth_ = textWidthWorld("M");
     firstLineY_ = 100 - lineHeight_ * headerLines_;
@@ -78,19 +77,56 @@ void ListWindow::layout(bool framed, bool filled) {
     listRight_ = toPixelX(rightX_);
     listTop_ = toPixelY(firstLineY_);
     listBottom_ = toPixelY(bottomLimit);
-
-    clear(false);
-    if (framed) drawFrame(filled);
-    if (!title_.empty()) drawText(textX_, firstLineY_ + lineHeight_, fitted(title_));
-    if (!footer_.empty()) drawText(textX_, lineHeight_ / 2, fitted(footer_));
-
     capacity_ = 0;
     if (lineHeight_ > 0) {
         const float fits = (firstLineY_ - bottomLimit) / lineHeight_;
         capacity_ = std::max(0, static_cast<int>(truncToInt16(fits)));
     }
+}
+
+void ListWindow::layout(bool framed, bool filled) {
+    if (!activate() && !placed()) return;
+    measure();
+    clear(false);
+    if (framed) drawFrame(filled);
+    if (!title_.empty()) drawText(textX_, firstLineY_ + lineHeight_, fitted(title_));
+    if (!footer_.empty()) drawText(textX_, lineHeight_ / 2, fitted(footer_));
     showFromTop();
     redrawLines();
+}
+
+int ListWindow::lineRoom() const { return listRight_ + listLeft_ / 2 - listLeft_; }
+
+void ListWindow::placeToShowAll(const ScreenArea& wanted, std::string_view prompt) {
+    Graphics& g = graphics();
+    ScreenArea area = wanted;
+    // Pixel truncation may leave a pixel short: a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        place(area, true);
+        if (!placed()) return;
+        measure();
+        applyTextStyle();
+        int widest = g.textWidth(title_);
+        for (const std::string& line : lines_.items()) widest = std::max(widest, g.textWidth(line));
+        const int missingWidth = std::max(widest - lineRoom(), listLeft_ + g.textWidth(prompt) - width());
+        const int missingRows = lines_.count() - capacity_;
+        if (missingWidth <= 0 && missingRows <= 0) return;
+        const ScreenArea before = area;
+        const float pixelsPerPercentX = g.maxX() / 100.0f, pixelsPerPercentY = g.maxY() / 100.0f;
+        if (missingWidth > 0) area.right += static_cast<float>(missingWidth + 1) / pixelsPerPercentX;
+        if (missingRows > 0) {
+            const float rowPixels = lineHeight_ * std::fabs(scaleY());
+            area.bottom -= (static_cast<float>(missingRows) * rowPixels + 1) / pixelsPerPercentY;
+        }
+        // Kept on the screen: a window too wide for its place moves left.
+        if (area.right > 100) {
+            area.left = std::max(0.0f, area.left - (area.right - 100));
+            area.right = 100;
+        }
+        area.bottom = std::max(0.0f, area.bottom);
+        if (area.left == before.left && area.right == before.right && area.bottom == before.bottom) return;
+    }
+    place(area, true);
 }
 
 void ListWindow::redrawLines() {
@@ -127,7 +163,7 @@ void ListWindow::drawLineText(int index, int color) {
 
 std::string_view ListWindow::fitted(std::string_view text) {
     if (direction() != TEXT_HORIZONTAL || listRight_ <= listLeft_) return text;  // not laid out yet
-    return fittingText(text, listRight_ + listLeft_ / 2 - listLeft_);
+    return fittingText(text, lineRoom());
 }
 
 void ListWindow::postLine(std::string_view text) {

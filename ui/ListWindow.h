@@ -49,6 +49,11 @@ public:
     // Computes the layout from the size of "M", clears the window, draws the
     // frame (when framed), title, footer and lines, from the top.
     void layout(bool framed, bool filled);
+    // Places the window (clipping) at the area, grown to the right and
+    // downwards, within the screen, as far as it takes to show every line
+    // and the title whole and the prompt in the footer line. An area that
+    // shows them already is kept as it is.
+    void placeToShowAll(const ScreenArea& area, std::string_view prompt);
     void redrawLines();
     // Draws one shown line with the text on a bar of the colours.
     void drawLine(int index, int textColor, int barColor);
@@ -88,6 +93,11 @@ public:
     float lineBaseY(int row) const { return firstLineY_ - static_cast<float>(row + 1) * lineHeight_; }
 
 private:
+    // The layout of the placement: metrics, list box and capacity.
+    void measure();
+    // Pixels of text a line shows, from the list's left edge to the end of a
+    // highlight bar.
+    int lineRoom() const;
     bool showRange(int top, int end);
     void showFromTop();
     void drawLineText(int index, int color);

@@ -33,18 +33,20 @@ void Menu::collectSelectable() {
         const std::string& line = lines()[i];
         if (line.empty()) break;
         if (allLines_)
-            selectable_.push_back(static_cast<int16_t>(i));
+            selectable_.push_back(i);
         else if (line.size() >= 2 && line[0] != ' ' && line[1] == ':' && selectable_.size() < MAX_SELECTABLE)
-            selectable_.push_back(static_cast<int16_t>(i));
+            selectable_.push_back(i);
     }
-    selectableCount_ = static_cast<int>(selectable_.size());
 }
 
-KeyCode Menu::hotKey(int n) const { return upperKey(static_cast<KeyCode>(lines()[selectableLine(n)][0])); }
+KeyCode Menu::hotKey(int n) const {
+    if (allLines_) return KEY_ENTER;
+    return upperKey(static_cast<KeyCode>(lines()[selectableLine(n)][0]));
+}
 
 int Menu::findHotKey(KeyCode key) const {
     if (allLines_) return -1;
-    for (int n = 0; n < selectableCount_; ++n)
+    for (int n = 0; n < selectableCount(); ++n)
         if (hotKey(n) == key) return n;
     return -1;
 }
@@ -73,7 +75,7 @@ void Menu::showHighlight(int n) {
     bool scrolled = false;
     if (n == 0 && topIndex() > 0)
         scrolled = scrollTop();
-    else if (n == selectableCount_ - 1 && endIndex() < lineCount())
+    else if (n == selectableCount() - 1 && endIndex() < lineCount())
         scrolled = scrollEnd();
     scrolled = revealLine(line) || scrolled;
     if (!scrolled) drawLine(line, highlightText(), highlightBar());
@@ -82,10 +84,10 @@ void Menu::showHighlight(int n) {
 // Refused when the list does not fit and the target lies outside the shown
 // lines shifted by delta.
 bool Menu::moveHighlight(int delta) {
-    if (selectableCount_ == 0) return false;
+    if (selectableCount() == 0) return false;
     int target = position_ + delta;
-    if (target < 0) target = selectableCount_ - 1;
-    if (target >= selectableCount_) target = 0;
+    if (target < 0) target = selectableCount() - 1;
+    if (target >= selectableCount()) target = 0;
     const int line = selectableLine(target);
     if (lineCount() > visible() && (line < topIndex() + delta || line >= endIndex() + delta)) return false;
     showHighlight(target);
@@ -94,7 +96,7 @@ bool Menu::moveHighlight(int delta) {
 
 MenuChoice Menu::run(bool saveUnder, bool filled, bool draw, bool arrowsAsUpDown) {
     collectSelectable();
-    position_ = selectableCount_ > 0 ? 0 : -1;
+    position_ = selectableCount() > 0 ? 0 : -1;
     setHighlight(position_ >= 0 ? selectableLine(0) : -1, highlightText(), highlightBar());
     activate();
     if (draw) {
@@ -106,7 +108,7 @@ MenuChoice Menu::run(bool saveUnder, bool filled, bool draw, bool arrowsAsUpDown
     drawSeparator();
 
     const bool more = lineCount() > visible();
-    const bool viewMode = saveUnder || (selectableCount_ == 0 && !more);
+    const bool viewMode = saveUnder || (selectableCount() == 0 && !more);
     const std::string_view promptText =
         viewMode ? (more ? PROMPT_VIEW_MORE : PROMPT_VIEW) : (more ? PROMPT_SELECT_MORE : PROMPT_SELECT);
     const float promptY = lineHeight() / 2;
@@ -156,18 +158,18 @@ MenuChoice Menu::run(bool saveUnder, bool filled, bool draw, bool arrowsAsUpDown
             if (!moveHighlight(1) && !scrollDown(1)) end(key);
             break;
         case KEY_HOME:
-            if (selectableCount_ == 0) break;
+            if (selectableCount() == 0) break;
             if (more && topIndex() > 0)
                 showHighlight(0);
             else
                 moveHighlight(-position_);
             break;
         case KEY_END:
-            if (selectableCount_ == 0) break;
+            if (selectableCount() == 0) break;
             if (more && endIndex() < lineCount())
-                showHighlight(selectableCount_ - 1);
+                showHighlight(selectableCount() - 1);
             else
-                moveHighlight(selectableCount_ - 1 - position_);
+                moveHighlight(selectableCount() - 1 - position_);
             break;
         case KEY_PGUP:
             pageUp();

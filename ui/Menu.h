@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +39,7 @@ public:
     // help and returns 0.
     virtual KeyCode runTopic(std::string_view topic, bool filled);
 
-    int selectableCount() const { return selectableCount_; }
+    int selectableCount() const { return static_cast<int>(selectable_.size()); }
     // Line index of the n-th selectable line.
     int selectableLine(int n) const { return selectable_[static_cast<std::size_t>(n)]; }
 
@@ -51,6 +50,8 @@ public:
 
 private:
     void collectSelectable();
+    // The hot letter of the n-th selectable line; Enter for a line chosen by
+    // cursor only (all-lines mode).
     KeyCode hotKey(int n) const;
     int findHotKey(KeyCode key) const;
     void drawSeparator();
@@ -59,8 +60,7 @@ private:
     bool revealLine(int line);
 
     bool allLines_ = false;
-    int selectableCount_ = 0;
-    std::vector<int16_t> selectable_;
+    std::vector<int> selectable_;  // line indices, as wide as the list's
     int position_ = -1;  // highlighted selectable line
 };
 

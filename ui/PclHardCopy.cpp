@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ui/Painter.h"
+#include "ui/Framebuffer.h"
 
 namespace tavrel {
 namespace {
@@ -26,9 +26,9 @@ void rasterRow(std::vector<uint8_t>& out, const std::vector<uint8_t>& row) {
 
 }  // namespace
 
-std::vector<uint8_t> pclHardCopy(const Painter& painter, int x1, int y1, int x2, int y2, bool rotated) {
+std::vector<uint8_t> pclHardCopy(const Framebuffer& screen, int x1, int y1, int x2, int y2, bool rotated) {
     std::vector<uint8_t> out;
-    const int paper = painter.getPixel(0, 0);
+    const int paper = screen.pixel(0, 0);
     static constexpr std::string_view UPRIGHT_SETUP[] = {"p280x170Y", "t100R", "r0F", "r1A"};
     static constexpr std::string_view ROTATED_SETUP[] = {"p180x220Y", "t75R", "r0F", "r1A"};
     for (std::string_view text : rotated ? ROTATED_SETUP : UPRIGHT_SETUP) command(out, text);
@@ -41,7 +41,7 @@ std::vector<uint8_t> pclHardCopy(const Painter& painter, int x1, int y1, int x2,
     for (int r = 0; r < rowCount; ++r) {
         row.assign(static_cast<std::size_t>((usedPixels + 7) / 8), 0);
         for (int i = 0; i < usedPixels; ++i) {
-            int color = rotated ? painter.getPixel(x1 + r, y2 - i) : painter.getPixel(x1 + i, y1 + r);
+            int color = rotated ? screen.pixel(x1 + r, y2 - i) : screen.pixel(x1 + i, y1 + r);
             if (color != paper) row[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(0x80 >> (i % 8));
         }
         rasterRow(out, row);

@@ -33,7 +33,10 @@ DialogServices::DialogServices(WindowSystem& windows)
       subMenu_(windows, MENU_LAYOUTS[0].pullDown, true, false),
       messageBox_(windows, ScreenArea{12.5f, 12.5f, 87.5f, 87.5f}, true, false) {
     functionKeyBar_.setTextStyle(WHITE, TEXT_HORIZONTAL, FONT_BITMAP, 1);
-    for (int i = 0; i < MENU_COUNT; ++i) boxBottom_[static_cast<std::size_t>(i)] = MENU_LAYOUTS[static_cast<std::size_t>(i)].pullDown.bottom;
+    for (std::size_t i = 0; i < MENU_COUNT; ++i) {
+        pullDownArea_[i] = MENU_LAYOUTS[i].pullDown;
+        boxBottom_[i] = MENU_LAYOUTS[i].pullDown.bottom;
+    }
 }
 
 DialogServices::~DialogServices() = default;
@@ -43,6 +46,10 @@ int DialogServices::clampMenu(int menu) { return std::clamp(menu, 0, MENU_COUNT 
 void DialogServices::setCurrentMenu(int menu) { currentMenu_ = clampMenu(menu); }
 
 float DialogServices::boxBottom(int menu) const { return boxBottom_[static_cast<std::size_t>(clampMenu(menu))]; }
+
+const ScreenArea& DialogServices::pullDownArea(int menu) const {
+    return pullDownArea_[static_cast<std::size_t>(clampMenu(menu))];
+}
 
 void DialogServices::setHelpTopic(std::string_view topic) {
     helpTopic_ = std::string(topic.substr(0, HELP_TOPIC_LIMIT));
@@ -80,12 +87,15 @@ DialogChoice DialogServices::runPullDown(std::span<const std::string> items, int
     menu = clampMenu(menu);
     const MenuLayout& layout = MENU_LAYOUTS[static_cast<std::size_t>(menu)];
     styleMenu(pullDown_);
-    pullDown_.place(layout.pullDown, true);
-    pullDown_.saveUnder();
-    pullDownOpen_ = true;
-    boxBottom_[static_cast<std::size_t>(menu)] = layout.pullDown.bottom;
+    pullDown_.setTitle(withTitle ? PRODUCT_NAME : std::string_view{});
     pullDown_.setAllLines(false);
     pullDown_.setLines(items, static_cast<int>(items.size()));
+    // Grown where its items or the prompt would not show whole.
+    pullDown_.placeToShowAll(layout.pullDown, Menu::PROMPT_SELECT);
+    pullDown_.saveUnder();
+    pullDownOpen_ = true;
+    pullDownArea_[static_cast<std::size_t>(menu)] = pullDown_.area();
+    boxBottom_[static_cast<std::size_t>(menu)] = pullDown_.area().bottom;
     currentMenu_ = menu;
     windows_.setHelpTopic(layout.title);
     return runMenuLoop(pullDown_, withTitle, true);
@@ -108,7 +118,7 @@ void DialogServices::closePullDowns() {
 }
 
 ScreenArea DialogServices::promptArea(int menu) const {
-    const ScreenArea& pull = MENU_LAYOUTS[static_cast<std::size_t>(clampMenu(menu))].pullDown;
+    const ScreenArea& pull = pullDownArea(menu);
     const float bottom = boxBottom(menu);
     return {pull.left, bottom - 4, pull.right, bottom + 1};
 }
@@ -135,8 +145,7 @@ ScreenArea DialogServices::choiceListArea(const ScreenArea& pullDown, float bott
 
 DialogChoice DialogServices::chooseFromList(int menu, std::span<const std::string> lines, bool allLines) {
     const ScreenArea area =
-        choiceListArea(MENU_LAYOUTS[static_cast<std::size_t>(clampMenu(menu))].pullDown, boxBottom(currentMenu_),
-                       static_cast<int>(lines.size()));
+        choiceListArea(pullDownArea(menu), boxBottom(currentMenu_), static_cast<int>(lines.size()));
     boxBottom_[static_cast<std::size_t>(currentMenu_)] = area.bottom;
     // One list window: the previous list gives its screen back first.
     if (subMenuOpen_) subMenu_.restoreUnder();

@@ -126,6 +126,9 @@ public:
     void setCurrentMenu(int menu);
     // The lower edge (percent) of the boxes stacked under the menu's pull-down.
     float boxBottom(int menu) const;
+    // Where the menu's pull-down was last shown: its area in the menu bar's
+    // layout, grown when its items needed more room.
+    const ScreenArea& pullDownArea(int menu) const;
     // What F1 opens in the main menu and run control; cut to 20 characters.
     const std::string& helpTopic() const { return helpTopic_; }
     void setHelpTopic(std::string_view topic);
@@ -160,6 +163,7 @@ private:
     int currentMenu_ = 0;
     std::string helpTopic_{INITIAL_HELP_TOPIC};
     std::array<float, MENU_COUNT> boxBottom_{};
+    std::array<ScreenArea, MENU_COUNT> pullDownArea_{};
 };
 
 }  // namespace tavrel

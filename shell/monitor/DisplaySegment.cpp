@@ -50,7 +50,7 @@ void DisplaySegment::resetDisplay() {
     columns_.clear();
     marks_.clear();
     laidOut_ = false;
-    drawn_ = false;
+    layoutTurn_ = 0;
     lineHeight_ = 0;
     charWidth_ = 0;
 }
@@ -245,7 +245,7 @@ void DisplaySegment::layout(const ScreenArea& area) {
     if (monitor_layout::showsPlots(mode)) layoutPlots(mode, area, tableTop);
     if (monitor_layout::showsViews(mode)) layoutViews(mode, area, area.top - 3 * lineHeight_);
     laidOut_ = true;
-    drawn_ = true;
+    layoutTurn_ = screen_.takeLayoutTurn();
 }
 
 void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float top) {
@@ -266,7 +266,7 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
     const float valueWidth = plot.textWidthWorld("000.00");
     // The names left of the plots keep clear of the table's drawn columns:
     // in plot-only mode those end with the rule numbers.
-    float drawnRight = settings.windowSplit;
+    float drawnRight = std::max(settings.windowSplit, rulesTable_->placedRight());
     if (mode == DisplayMode::DISPLAY_PLOT_ONLY) {
         const Menu* numbers = rulesTable_->column(1);
         drawnRight = numbers != nullptr && numbers->placed() ? static_cast<float>(numbers->right()) / plot.scaleX()
@@ -286,8 +286,9 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
 void DisplaySegment::layoutViews(DisplayMode mode, const ScreenArea& area, float tableTop) {
     if (outputViewCount_ == 0)
         for (int16_t o = 0; o < outputCount(); ++o) setOutputView(o, true);
-    const ScreenArea column =
-        monitor_layout::viewColumn(mode, area, plotArea_, screen_.settings().windowSplit, tableTop);
+    // The views start at the split, right of the table's marks and numbers.
+    const float split = std::max(screen_.settings().windowSplit, rulesTable_->placedRight());
+    const ScreenArea column = monitor_layout::viewColumn(mode, area, plotArea_, split, tableTop);
     int k = 0;
     for (int16_t o = 0; o < outputCount(); ++o) {
         if (!outputView(o)) continue;
@@ -327,13 +328,16 @@ void DisplaySegment::markRules(int mode) {
         table.setCell(0, n, mark);
         changed = true;
     }
-    if (changed && drawn_ && table.shown(0)) table.column(0)->redrawLines();
+    if (changed && onScreen() && table.shown(0)) table.column(0)->redrawLines();
 }
+
+bool DisplaySegment::onScreen() const { return screen_.isLatestTurn(layoutTurn_); }
 
 void DisplaySegment::setShowFiring(bool on) {
     if (on == showFiring_) return;
     showFiring_ = on;
-    if (!drawn_ || !rulesTable_ || !rulesTable_->shown(0)) {
+    // Another display on the screen keeps its own title.
+    if (!onScreen() || !rulesTable_ || !rulesTable_->shown(0)) {
         if (rulesTable_) rulesTable_->setMarkTitle(on);
         return;
     }

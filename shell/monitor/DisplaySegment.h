@@ -73,6 +73,9 @@ public:
     Fzout* fzout(int16_t output) const;
     char mark(int16_t rule) const;
     bool laidOut() const { return laidOut_; }
+    // Whether the screen shows this display: no other was laid out since its
+    // own last layout.
+    bool onScreen() const;
     float lineHeight() const { return lineHeight_; }
     float charWidth() const { return charWidth_; }
     const StripCharts& plots() const { return plots_; }
@@ -117,7 +120,7 @@ private:
     std::vector<ColumnVariable> columns_;  // from column 2 on
     std::vector<char> marks_;
     bool laidOut_ = false;
-    bool drawn_ = false;
+    uint64_t layoutTurn_ = 0;  // of the screen, at the last layout
     float lineHeight_ = 0;
     float charWidth_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace tavrel {
@@ -33,11 +34,17 @@ public:
     // Writes a line to the diagnostic log when there is one.
     void diagnostic(const char* text);
 
+    // Every layout of a display on the screen takes the next turn; the
+    // display that holds the latest turn is the one the screen shows.
+    uint64_t takeLayoutTurn() { return ++layoutTurns_; }
+    bool isLatestTurn(uint64_t turn) const { return turn != 0 && turn == layoutTurns_; }
+
 private:
     WindowSystem& windows_;
     const Settings& settings_;
     DiagnosticLog* diagnostics_;
     std::unique_ptr<TextWindow> plot_;
+    uint64_t layoutTurns_ = 0;
 };
 
 }  // namespace tavrel

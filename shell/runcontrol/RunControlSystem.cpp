@@ -176,16 +176,24 @@ void RunControlSystem::forAddressed(const LoopState& loop, Action action) {
     for (int16_t i = 0; i < segmentCount(); ++i) action(i, *displaySegment(i));
 }
 
-int32_t RunControlSystem::stepsToFillPlot() const {
-    const double increment = timeIncrement();
+int32_t RunControlSystem::stepsToFillPlot(double duration, double timeShown, double increment) {
     if (!(increment > 0)) return 1;
-    constexpr double MOST = std::numeric_limits<int32_t>::max();
-    const auto truncated = [&](double x) { return static_cast<int32_t>(std::clamp(std::trunc(x), 0.0, MOST)); };
-    int32_t n = truncated(settings_.plotDuration / increment);
+    // Steps in a time, truncated and held in range; a time that is no number
+    // (an infinite clock less an infinite start) counts as none.
+    const auto steps = [increment](double time) -> int32_t {
+        const double quotient = std::trunc(time / increment);
+        if (!(quotient > 0)) return 0;
+        constexpr double MOST = std::numeric_limits<int32_t>::max();
+        return quotient < MOST ? static_cast<int32_t>(quotient) : std::numeric_limits<int32_t>::max();
+    };
+    const int32_t wanted = steps(duration);
+    const int32_t shown = steps(timeShown);
+    return shown < wanted ? wanted - shown : wanted;
+}
+
+int32_t RunControlSystem::stepsToFillPlot() const {
     const DisplaySegment* shown = displaySegment(currentSegment_);
-    const int32_t shownSteps = shown != nullptr ? truncated(shown->plotTimeShown() / increment) : 0;
-    if (shownSteps < n) n -= shownSteps;
-    return n;
+    return stepsToFillPlot(settings_.plotDuration, shown != nullptr ? shown->plotTimeShown() : 0.0, timeIncrement());
 }
 
 void RunControlSystem::runCommand(KeyCode key, LoopState& loop) {
@@ -222,8 +230,8 @@ bool RunControlSystem::handleKey(KeyCode key) {
     switch (key) {
         case KEY_CTRL_P:
         case KEY_CTRL_V:
-            graphics.printScreen(0, 0, static_cast<int>(graphics.maxX()) - 1,
-                                 static_cast<int>(graphics.maxY()) - 1 - PRINT_BOTTOM_ROWS, key == KEY_CTRL_P);
+            graphics.printScreen(0, 0, static_cast<int>(graphics.maxX()),
+                                 static_cast<int>(graphics.maxY()) - PRINT_BOTTOM_ROWS, key == KEY_CTRL_P);
             return true;
         case KEY_F1: dialogs_.showHelp(dialogs_.helpTopic()); return true;
         case KEY_F2: showSystemInfo(dialogs_); return true;

@@ -65,6 +65,10 @@ public:
     // Pick lists; -1 when cancelled or empty. kind: 0 input, 1 output, 2 local.
     int16_t chooseSegment();
     int16_t chooseVariable(int16_t segment, int kind);
+    // The steps that fill a plot of the duration, less those of the time it
+    // shows already (all of them when it shows that much or more); counts
+    // held within int32, a time that is no number showing none.
+    static int32_t stepsToFillPlot(double duration, double timeShown, double increment);
     // The rate (or the real step period) in the status window.
     void updateStatus();
     std::string statusText();
@@ -118,6 +122,7 @@ private:
     };
     void readCommands(LoopState& loop, const std::string& prompt);
     void runCommand(KeyCode key, LoopState& loop);
+    // The steps of the F key for the current segment's plot.
     int32_t stepsToFillPlot() const;
     // Each segment the loop addresses: the current one in Check mode, all otherwise.
     template <typename Action>

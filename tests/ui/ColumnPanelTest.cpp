@@ -52,6 +52,50 @@ TEST_F(ColumnPanelTest, PlacesColumnsSideBySideAndStretchesTheLastThatFits) {
     EXPECT_GT(panel.column(last)->area().left + 2 * 9.5f * cw, 60);  // the next one did not fit
 }
 
+TEST_F(ColumnPanelTest, MarksAndNumbersKeepTheirRoomWhenTheRightEdgeLeavesNone) {
+    fill(3, 5);
+    paintPattern();
+    const auto before = pixels();
+    const float cw = 8 / 6.39f;
+    struct Case {
+        const char* name;
+        float right;
+        float placedRight;
+    };
+    const Case cases[] = {
+        {"right edge at the screen's left", 0, 1 + 3 * cw},
+        {"right edge at the panel's left", 1, 1 + 3 * cw},
+        {"room for the marks only", 1 + 2 * cw, 1 + 3 * cw},
+        {"a little more than both need", 1 + 3.25f * cw, 1 + 3.25f * cw},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.place(1, 90, c.right, 10);
+        EXPECT_EQ(panel.lastPlaced(), 1);
+        EXPECT_FLOAT_EQ(panel.column(0)->area().right, 1 + 1.5f * cw);
+        EXPECT_FLOAT_EQ(panel.column(1)->area().left, 1 + 1.5f * cw);
+        EXPECT_FLOAT_EQ(panel.column(1)->area().right, c.placedRight);
+        EXPECT_FLOAT_EQ(panel.placedRight(), c.placedRight);
+        EXPECT_TRUE(panel.shown(1));
+        EXPECT_FALSE(panel.shown(2));
+    }
+    // Drawn, the two columns stay inside their box: the screen around it is untouched.
+    panel.place(1, 90, 0, 10);
+    panel.drawColumns(true);
+    const int left = static_cast<int>(1 * 6.39f), right = static_cast<int>((1 + 3 * cw) * 6.39f);
+    const int top = static_cast<int>(479 - 90 * 4.79f), bottom = static_cast<int>(479 - 10 * 4.79f) + 1;
+    const auto after = pixels();
+    int changedOutside = 0;
+    for (int y = 0; y < Framebuffer::HEIGHT; ++y)
+        for (int x = 0; x < Framebuffer::WIDTH; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * Framebuffer::WIDTH + x;
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            if (!inside && after[at] != before[at]) ++changedOutside;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_NE(after, before);
+}
+
 TEST_F(ColumnPanelTest, ScrollsRightUpToTheLastColumnAndBack) {
     fill(4, 3);  // columns 0 to 5
     panel.place(1, 90, 99, 10);

@@ -97,12 +97,12 @@ TEST_F(MenuTest, CursorMovesScrollALongListJustFarEnough) {
     const Case cases[] = {
         {"down past the last shown line", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
                                            KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER},
-         'L', 12, 3},
-        {"End shows the end", {KEY_END, KEY_ENTER}, 'L', 29, 20},
-        {"End then Home", {KEY_END, KEY_HOME, KEY_ENTER}, 'L', 0, 0},
+         KEY_ENTER, 12, 3},
+        {"End shows the end", {KEY_END, KEY_ENTER}, KEY_ENTER, 29, 20},
+        {"End then Home", {KEY_END, KEY_HOME, KEY_ENTER}, KEY_ENTER, 0, 0},
         {"Up at the top ends the menu", {KEY_UP}, KEY_UP, -1, 0},
         {"Down at the very end ends the menu", {KEY_END, KEY_DOWN}, KEY_DOWN, -1, 20},
-        {"Up from the end", {KEY_END, KEY_UP, KEY_ENTER}, 'L', 28, 20},
+        {"Up from the end", {KEY_END, KEY_UP, KEY_ENTER}, KEY_ENTER, 28, 20},
         {"PgDn keeps one line of overlap", {KEY_PGDN, KEY_ESC}, KEY_ESC, -1, 9},
         {"PgDn and back", {KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_ESC}, KEY_ESC, -1, 9},
     };
@@ -113,6 +113,26 @@ TEST_F(MenuTest, CursorMovesScrollALongListJustFarEnough) {
         EXPECT_EQ(choice.index, c.index);
         EXPECT_EQ(menu.topIndex(), c.top);
         EXPECT_EQ(menu.endIndex() - menu.topIndex(), 10);
+        EXPECT_EQ(keys.left(), 0u);
+    }
+}
+
+TEST_F(MenuTest, ListsPastSixteenBitLineNumbersKeepTheirPlace) {
+    // Line numbers past 32,767 and 65,535 must neither wrap nor lose the highlight.
+    for (const int count : {32769, 70000}) {
+        SCOPED_TRACE(count);
+        show(manyLines(count, false));
+        menu.setAllLines(true);
+        const MenuChoice last = run({KEY_END, KEY_ENTER});
+        EXPECT_EQ(last.key, KEY_ENTER);
+        EXPECT_EQ(last.index, count - 1);
+        EXPECT_EQ(menu.selectableLine(last.index), count - 1);
+        EXPECT_EQ(menu.highlight(), count - 1);
+        EXPECT_EQ(menu.endIndex(), count);
+        EXPECT_EQ(run({KEY_END, KEY_UP, KEY_ENTER}).index, count - 2);
+        EXPECT_EQ(run({KEY_END, KEY_HOME, KEY_ENTER}).index, 0);
+        EXPECT_EQ(menu.topIndex(), 0);
+        EXPECT_EQ(run({KEY_END, KEY_DOWN}).key, KEY_DOWN);
         EXPECT_EQ(keys.left(), 0u);
     }
 }

@@ -40,32 +40,28 @@ TEST(PclHardCopyTest, RowsArePackedFromBit7AndTrailingZeroBytesAreDropped) {
     for (const Case& c : cases) {
         Framebuffer screen;
         screen.fill(7);  // the paper colour, taken from (0, 0)
-        Painter painter(screen);
         for (int x : c.setPixels) screen.setPixel(x, 1, 0);
         SCOPED_TRACE(::testing::PrintToString(c.setPixels));
-        EXPECT_EQ(asText(pclHardCopy(painter, 0, 1, 11, 1, false)), SETUP + c.row + END);
+        EXPECT_EQ(asText(pclHardCopy(screen, 0, 1, 11, 1, false)), SETUP + c.row + END);
     }
 }
 
 TEST(PclHardCopyTest, RotatedCopiesReadEachColumnUpward) {
     Framebuffer screen;
-    Painter painter(screen);
     screen.setPixel(5, 19, 3);  // bottom of column 5
     screen.setPixel(6, 10, 3);  // top of column 6
     std::string expected = ROTATED_SETUP + std::string("\x1b*b01W\x80") + std::string("\x1b*b02W") + '\0' + "\x40" + END;
-    EXPECT_EQ(asText(pclHardCopy(painter, 5, 10, 6, 19, true)), expected);
+    EXPECT_EQ(asText(pclHardCopy(screen, 5, 10, 6, 19, true)), expected);
 }
 
 TEST(PclHardCopyTest, RowsWiderThan640PixelsAreCutAndEmptyAreasSendNoRows) {
     Framebuffer screen;
     screen.fill(1);
     screen.setPixel(0, 0, 0);
-    Painter painter(screen);
-    painter.setViewport(0, 0, 639, 479, false);
-    std::string bytes = asText(pclHardCopy(painter, 0, 5, 900, 5, false));
+    std::string bytes = asText(pclHardCopy(screen, 0, 5, 900, 5, false));
     EXPECT_EQ(bytes.substr(SETUP.size(), 6), "\x1b*b80W");
     EXPECT_EQ(bytes.size(), SETUP.size() + 6 + 80 + END.size());
-    EXPECT_EQ(asText(pclHardCopy(painter, 10, 10, 5, 5, false)), SETUP + END);
+    EXPECT_EQ(asText(pclHardCopy(screen, 10, 10, 5, 5, false)), SETUP + END);
 }
 
 TEST(PclHardCopyTest, PrintScreenAppendsToThePrintFile) {

@@ -4,7 +4,11 @@
 
 #include "AdaptShellFixture.h"
 #include "core/KeyCodes.h"
+#include "tests/support/CollectingMessageSink.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/Framebuffer.h"
+#include "ui/Graphics.h"
+#include "ui/TextWindow.h"
 
 namespace tavrel {
 namespace {
@@ -23,6 +27,40 @@ TEST_F(AdaptDriverWindowTest, StatusLinesAcrossTheTopAndTheCandidateInTheMonitor
     // Afterwards each segment has its own cycle time again and the monitor its full height.
     EXPECT_FLOAT_EQ(driver.monitorArea().top, RunControlSystem::MONITOR_AREA.top);
     EXPECT_EQ(dialogs.helpTopic(), "Simulation mode");
+}
+
+// Whether the screen shows the text whole somewhere: its glyphs, written
+// white on black on a screen of their own, match a stretch of the screen.
+bool showsWhole(const Framebuffer& screen, const std::string& text) {
+    Framebuffer scratch;
+    testing::ScriptedKeys keys;
+    testing::CollectingMessageSink console;
+    Graphics writer(scratch, keys, console);
+    if (!writer.initGraphics()) return false;
+    const int width = writer.textWidth(text), height = writer.textHeight(text);
+    writer.drawStyledText(0, height - 1, text, 15, TEXT_HORIZONTAL, FONT_BITMAP, 1);
+    for (int top = 0; top + height <= Framebuffer::HEIGHT; ++top)
+        for (int left = 0; left + width <= Framebuffer::WIDTH; ++left) {
+            bool same = true;
+            for (int y = 0; y < height && same; ++y)
+                for (int x = 0; x < width && same; ++x)
+                    same = (scratch.pixel(x, y) == 15) == (screen.pixel(left + x, top + y) == 15);
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST_F(AdaptDriverWindowTest, TheMenuBarDrawnAfterAdaptModeLeavesTheFourStatusLinesReadable) {
+    ASSERT_TRUE(loadExample());
+    runAdapt(2);
+    // The main menu draws its bar across the top (96 to 100 percent).
+    TextWindow menuBar(windows, ScreenArea{0, 96, 100, 100}, true, false);
+    dialogs.openBox(menuBar, menuBar.area(), true);
+    for (int line = 0; line < 4; ++line) {
+        std::string text = driver.statusLines()[static_cast<std::size_t>(line)];
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        EXPECT_TRUE(showsWhole(screen, text)) << "status line " << line + 1 << ": " << text;
+    }
 }
 
 TEST_F(AdaptDriverWindowTest, PauseKeys) {

@@ -1,5 +1,6 @@
 #include "shell/dialogs/HelpViewer.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/KeyCodes.h"
@@ -121,6 +122,23 @@ TEST_F(HelpViewerTest, OverlongLinesAreCut) {
     EXPECT_EQ(wide.lines()[0].size(), HelpViewer::LINE_LIMIT + 1);
     keys.add({KEY_ESC});
     EXPECT_EQ(wide.runTopic("W", true), KEY_ESC);
+}
+
+TEST_F(HelpViewerTest, AnIndexPastSixteenBitLineNumbersFollowsItsLastTopic) {
+    // Topic names differ before their last character, which matching ignores.
+    std::string text;
+    char line[40];
+    for (int i = 0; i < 32769; ++i) {
+        std::snprintf(line, sizeof line, "@T%06d.\ntext %d\n", i, i);
+        text += line;
+    }
+    HelpViewer large(windows, directory.writeFile("large.hlp", text));
+    ASSERT_EQ(large.topics().count(), 32769);
+    keys.add({KEY_END, KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(large.runTopic("TOPICS", true), KEY_ESC);
+    ASSERT_EQ(large.lineCount(), 1);
+    EXPECT_EQ(large.lines()[0], "text 32768 ");
+    EXPECT_EQ(keys.left(), 0u);
 }
 
 TEST_F(HelpViewerTest, F1InAPullDownOpensTheTopicOfItsTitle) {

@@ -92,6 +92,68 @@ TEST_F(DisplaySegmentTest, PlotOnlyModeDrawsNoVariableColumns) {
     EXPECT_TRUE(controller().plots().sweepStarted());
 }
 
+TEST_F(DisplaySegmentTest, ASplitAtTheLeftEdgeKeepsTheHeaderMarksAndNumbers) {
+    // The header and the mark and number columns are drawn whatever the split:
+    // at a split of 0 or 1 they show what they show at the usual split.
+    TextWindow& plot = monitor.plot();
+    const auto fixedPart = [&](DisplaySegment& shown) {
+        ColumnPanel& table = *shown.rulesTable();
+        const int headerBottom = plot.toPixelY(MONITOR.top - 3 * shown.lineHeight());
+        const int numbersRight = plot.toPixelX(table.column(1)->area().right) - 2;
+        std::vector<uint8_t> part;
+        for (int y = plot.toPixelY(MONITOR.top); y < plot.toPixelY(MONITOR.bottom); ++y)
+            for (int x = 0; x < Framebuffer::WIDTH; ++x)
+                if (y < headerBottom || x <= numbersRight) part.push_back(screen.pixel(x, y));
+        return part;
+    };
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode);
+        DisplaySegment& shown = controller();
+        shown.setDisplayMode(static_cast<DisplayMode>(mode));
+        settings.windowSplit = 55;
+        windows.screenWindow().clear(false);
+        shown.layout(MONITOR);
+        const std::vector<uint8_t> usual = fixedPart(shown);
+        for (float split : {0.0f, 1.0f}) {
+            SCOPED_TRACE(::testing::Message() << "split " << split);
+            settings.windowSplit = split;
+            windows.screenWindow().clear(false);
+            shown.layout(MONITOR);
+            EXPECT_TRUE(fixedPart(shown) == usual);
+            EXPECT_EQ(shown.rulesTable()->lastPlaced(), 1);
+        }
+    }
+}
+
+TEST_F(DisplaySegmentTest, OnlyTheDisplayOnTheScreenRedrawsItsMarks) {
+    // Laid out in another area before, a display that the screen no longer
+    // shows must not draw its mark title or marks over the one it shows.
+    constexpr ScreenArea UNDER_STATUS_LINES{0, 6, 100, 86};
+    struct Case {
+        const char* name;
+        int16_t before, shown;
+    };
+    const Case cases[] = {{"the first segment laid out before", 0, 1}, {"the controller laid out before", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplaySegment& hidden = segment(c.before);
+        DisplaySegment& shown = segment(c.shown);
+        hidden.layout(MONITOR);
+        EXPECT_TRUE(hidden.onScreen());
+        windows.screenWindow().clear(false);
+        shown.layout(UNDER_STATUS_LINES);
+        EXPECT_FALSE(hidden.onScreen());
+        EXPECT_TRUE(shown.onScreen());
+        const auto before = pixels();
+        hidden.setShowFiring(!hidden.showFiring());
+        hidden.markRules(1);
+        hidden.setShowFiring(!hidden.showFiring());
+        EXPECT_TRUE(pixels() == before);
+        shown.setShowFiring(!shown.showFiring());
+        EXPECT_FALSE(pixels() == before);  // "E" and "X" differ
+    }
+}
+
 TEST_F(DisplaySegmentTest, MarksShowDisabledAndFiredRules) {
     controller().setShowFiring(true);
     controller().layout(MONITOR);

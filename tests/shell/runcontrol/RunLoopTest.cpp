@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "RunControlFixture.h"
 #include "core/KeyCodes.h"
 #include "ui/ColumnPanel.h"
@@ -78,6 +81,44 @@ TEST_F(RunLoopTest, FReckonsWithTheTimeThePlotShowsAlready) {
     // The sweep shows 3 steps' time; F adds what fills it (47, or 48 when
     // the float quotient truncates down) and Esc one more.
     EXPECT_NEAR(stepsTaken(), 3 + 47 + 1, 1);
+}
+
+TEST(StepsToFillPlotTest, CountsStayInRangeWhateverTheClockAndRate) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr int32_t MOST = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        double duration, shown, increment;
+        int32_t steps;
+    };
+    const Case cases[] = {
+        {"an empty plot", 3.0, 0.0, 0.06, 50},
+        {"part of it shown", 3.0, 1.0, 0.5, 4},
+        {"all of it shown: a whole sweep", 3.0, 3.0, 0.5, 6},
+        {"more than a sweep shown", 3.0, 7.0, 0.5, 6},
+        {"no rate", 3.0, 0.0, 0.0, 1},
+        {"a rate that is no number", 3.0, 0.0, std::nan(""), 1},
+        {"a tiny rate", 3.0, 0.0, 1e-30, MOST},
+        {"a tiny rate with time shown", 3.0, 1.0, 1e-30, MOST},
+        {"a huge rate", 3.0, 0.0, 3.5e38, 0},
+        {"an infinite rate", 3.0, 0.0, INF, 0},
+        {"an infinite clock past an infinite start", 3.0, std::nan(""), 3.5e38, 0},
+        {"an infinite time shown", 3.0, INF, 0.06, 50},
+        {"a negative time shown", 3.0, -2.0, 0.5, 6},
+        {"an infinite duration", INF, 0.0, 0.06, MOST},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunControlSystem::stepsToFillPlot(c.duration, c.shown, c.increment), c.steps) << c.name;
+}
+
+TEST_F(RunLoopTest, FWithAnInfiniteIncrementWaitsForTheNextKey) {
+    // A rate typed past the float range is infinite: the first step takes the
+    // clock there, the plot's sweep starts there, and F then fills nothing.
+    system.setIncrement(std::numeric_limits<float>::infinity());
+    typed.add({'-', 'F', '2', 27});
+    system.runLoop(RunMode::SIM);
+    EXPECT_TRUE(std::isinf(system.time()));
+    EXPECT_EQ(typed.left(), 0u);
 }
 
 TEST_F(RunLoopTest, MinusNeverTakesTheIncrementToZero) {
