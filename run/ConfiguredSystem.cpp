@@ -54,11 +54,17 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
     reader.Configure(false, FILE_DELIMITERS, FILE_COMMENT, false);
     if (reader.At_end()) {
         messages_.postMessage("Error opening file");
+        if (!reader.fileError().empty()) messages_.postMessage(reader.fileError());
         return false;
     }
     bool ok = true;
     while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
     ok = ok && !reader.abandoned();  // after too many errors, also of settings
+    // A file that stopped at a limit of what is read is not loaded whole.
+    if (!reader.fileError().empty()) {
+        messages_.postMessage(reader.fileError());
+        ok = false;
+    }
     finishFile();
     return ok;
 }

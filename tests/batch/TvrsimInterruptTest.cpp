@@ -7,13 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 extern char** environ;
 
@@ -21,21 +20,6 @@ namespace tavrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Starts tvrsim on a run that does not end by itself, writing trace.csv.
 pid_t startEndlessRun(const fs::path& trace) {
@@ -85,8 +69,8 @@ TEST(TvrsimInterruptTest, ASignalRemovesTheStagedTraceKeepsTheOldOneAndEndsWithI
         const int status = shellStatus(child);
         ASSERT_TRUE(staged) << "tvrsim ended before it staged the trace";
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"trace.csv"});
-        EXPECT_EQ(contentsOf(trace), "time,A\n0.05,1\n");
+        EXPECT_EQ(directory.fileNames(), std::vector<std::string>{"trace.csv"});
+        EXPECT_EQ(testing::fileText(trace), "time,A\n0.05,1\n");
     }
 }
 

@@ -6,24 +6,18 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/OutputFile.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace tavrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class InterruptCleanupTest : public ::testing::Test {
 protected:
@@ -43,7 +37,7 @@ TEST_F(InterruptCleanupTest, AnInterruptRemovesTheTemporaryFileAndKeepsTheTarget
 
     InterruptCleanup::undoAll();
     EXPECT_FALSE(fs::exists(temporary));
-    EXPECT_EQ(contentsOf(target), "whole old trace\n");
+    EXPECT_EQ(testing::fileText(target), "whole old trace\n");
 }
 
 TEST_F(InterruptCleanupTest, AnInterruptedAppendIsCutBackToTheEntriesBeforeIt) {
@@ -54,7 +48,7 @@ TEST_F(InterruptCleanupTest, AnInterruptedAppendIsCutBackToTheEntriesBeforeIt) {
     ASSERT_GT(fs::file_size(log), 16u);
 
     InterruptCleanup::undoAll();
-    EXPECT_EQ(contentsOf(log), "entry 1\nentry 2\n");
+    EXPECT_EQ(testing::fileText(log), "entry 1\nentry 2\n");
 }
 
 TEST_F(InterruptCleanupTest, FinishedAndAbandonedFilesLeaveNothingToUndo) {
@@ -78,8 +72,8 @@ TEST_F(InterruptCleanupTest, FinishedAndAbandonedFilesLeaveNothingToUndo) {
 
     // What is undone after that touches none of the files written.
     InterruptCleanup::undoAll();
-    EXPECT_EQ(contentsOf(target), "new\n");
-    EXPECT_EQ(contentsOf(directory.path() / "log.txt"), "a\nb\n");
+    EXPECT_EQ(testing::fileText(target), "new\n");
+    EXPECT_EQ(testing::fileText(directory.path() / "log.txt"), "a\nb\n");
 }
 
 TEST_F(InterruptCleanupTest, AFullTableStillWritesTheFilesItCannotNote) {
@@ -91,7 +85,7 @@ TEST_F(InterruptCleanupTest, AFullTableStillWritesTheFilesItCannotNote) {
     const std::string target = (directory.path() / "late.txt").string();
     OutputFile file;
     ASSERT_TRUE(file.open(target, OutputFile::Mode::REPLACE) && file.write("late\n") && file.finish()) << file.error();
-    EXPECT_EQ(contentsOf(target), "late\n");
+    EXPECT_EQ(testing::fileText(target), "late\n");
     EXPECT_EQ(InterruptCleanup::liveEntries(), InterruptCleanup::CAPACITY);
 }
 
@@ -114,11 +108,8 @@ TEST_F(InterruptCleanupTest, TheSignalHandlersUndoAndEndWithTheSignal) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(contentsOf(target), "kept\n");
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(directory.path()))
-            names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"out.csv"}) << "signal " << signal;
+        EXPECT_EQ(testing::fileText(target), "kept\n");
+        EXPECT_EQ(directory.fileNames(), std::vector<std::string>{"out.csv"}) << "signal " << signal;
     }
 }
 
