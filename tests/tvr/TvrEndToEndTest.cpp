@@ -172,7 +172,7 @@ TEST_F(TvrTest, EndlessAndHugeFilesAreRefusedWithoutAHang) {
         std::string arguments;
     };
     std::vector<Case> cases;
-    for (const std::string file : {std::string("/dev/zero"), std::string("sparse.sys")}) {
+    for (const std::string& file : {std::string("/dev/zero"), std::string("sparse.sys")}) {
         if (!fs::exists(directory.path() / file)) continue;  // the device, or the file in the test's directory
         cases.push_back({"segment file", "%ESC %ALTQ", file});
         cases.push_back({"settings file", "%ESC %ALTQ", "/CFG=" + file + " " + heating()});
