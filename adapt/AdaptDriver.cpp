@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
@@ -144,7 +145,23 @@ void AdaptDriver::showMonitor() {
     if (laidOut) statusWindow_->redraw();
 }
 
-void AdaptDriver::waitSeconds(unsigned seconds) { waitClock_.sleepSeconds(seconds); }
+void AdaptDriver::waitSeconds(unsigned seconds) {
+    for (unsigned slept = 0; slept < seconds && !keyWaiting(); ++slept) waitClock_.sleepSeconds(1);
+}
+
+unsigned AdaptDriver::delaySeconds(float seconds) {
+    if (!(seconds > 0.0f)) return 0;
+    if (seconds >= 4294967296.0f) return std::numeric_limits<unsigned>::max();
+    return static_cast<unsigned>(seconds);
+}
+
+int32_t AdaptDriver::warmUpSteps(float testTime, float cycleTime) {
+    if (!(cycleTime > 0.0f)) return 0;
+    const float steps = testTime / cycleTime;
+    if (!(steps > 0.0f)) return 0;
+    if (steps >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(steps);
+}
 
 uint64_t AdaptDriver::freeMemoryBytes() const { return systemFreeMemoryBytes(); }
 
@@ -243,7 +260,7 @@ void AdaptDriver::runIteration() {
     } else if (stopAfterIteration_) {
         running_ = false;
     } else {
-        if (iterationDelay > 0) waitSeconds(static_cast<unsigned>(std::max(0.0f, std::trunc(iterationDelay - cycleDelay))));
+        if (iterationDelay > 0) waitSeconds(delaySeconds(iterationDelay - cycleDelay));
         if (iterationDelay < 0 || (iterationDelay == 0 && keyWaiting())) running_ = pauseAdapt("Iteration");
     }
     if (running_ && memoryLow()) {
@@ -356,7 +373,7 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     for (int16_t i = 0; i < segmentCount(); ++i) {
         if (Segment* s = segment(i)) s->setCycleTime(cycle);
     }
-    const int32_t warmUp = cycle > 0.0f ? static_cast<int32_t>(settings_.testTime / cycle) : 0;
+    const int32_t warmUp = warmUpSteps(settings_.testTime, cycle);
     settings_.plotDuration = cycle * (static_cast<float>(warmUp) + settings_.evalSamples - 0.5f);
     showCandidate(candidate);
     sampleEvaluation(candidate, listWasFull);
@@ -381,7 +398,7 @@ void AdaptDriver::showCandidate(AdaptSegment& candidate) {
 
 void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
     const float cycle = candidate.cycleTime();
-    const int32_t warmUp = cycle > 0.0f ? static_cast<int32_t>(settings_.testTime / cycle) : 0;
+    const int32_t warmUp = warmUpSteps(settings_.testTime, cycle);
     const int16_t samples = std::max<int16_t>(settings_.evalSamples, 1);
     const int16_t presets = presetSamples();
     const ScaledValue& result = *evaluationSegment_->output(evaluationResultIndex_);
@@ -432,7 +449,7 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
 // Esc in a sample pause lets the candidate finish without more pauses, then
 // ends the run.
 void AdaptDriver::pauseAfterSample() {
-    if (cycleDelay > 0) waitSeconds(static_cast<unsigned>(cycleDelay));
+    if (cycleDelay > 0) waitSeconds(delaySeconds(cycleDelay));
     if (!stopAfterIteration_ && (cycleDelay < 0 || keyWaiting())) {
         running_ = pauseAdapt("Cycle");
         if (!running_ && lastKey_ == KEY_ESC) {

@@ -107,6 +107,16 @@ public:
     const Segment* sourceSegment() const { return sourceSegment_; }
     const Segment* evaluationSegment() const { return evaluationSegment_; }
 
+    // The longest delay in seconds: the largest float whose whole seconds the
+    // clock's unsigned count holds.
+    static constexpr float MAX_DELAY_SECONDS = 4294967040.0f;
+    // Whole seconds of a delay: truncated toward zero, none when it is not
+    // positive, held within the clock's unsigned count.
+    static unsigned delaySeconds(float seconds);
+    // Steps of warm-up: testTime / cycleTime truncated toward zero, held
+    // within 32 bits; none without a positive cycle time.
+    static int32_t warmUpSteps(float testTime, float cycleTime);
+
     int16_t maxIteration = -1;     // iterations per run; 0 or less: no limit
     float cycleDelay = 0.0f;       // seconds after each sample; negative: pause
     float iterationDelay = 0.0f;   // seconds after each iteration; negative: pause
@@ -121,6 +131,8 @@ protected:
     // Shows the pause line and reads a key through run control; 0 when no
     // key can come (a batch run), which ends the pause.
     virtual int readPauseKey(const std::string& line);
+    // Sleeps whole seconds on the clock; a waiting key ends the wait, so that
+    // the pause after it can take the key.
     virtual void waitSeconds(unsigned seconds);
     virtual uint64_t freeMemoryBytes() const;
 

@@ -4,11 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "adapt/AdaptSegment.h"
+#include "core/InputFile.h"
 #include "core/OutputFile.h"
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
@@ -52,13 +53,13 @@ bool isBlockKeyword(const std::string& word) {
 }
 
 // The block's lines with the regenerated lines before its closing END.
-std::optional<std::vector<std::string>> spliceBlock(std::istream& in, const std::string& name,
+std::optional<std::vector<std::string>> spliceBlock(InputFile& in, const std::string& name,
                                                     const std::vector<std::string>& generated) {
     std::vector<std::string> block;
     bool inBlock = false;
     bool inSection = false;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (std::string line; in.readLine(line, std::string::npos); line.clear()) {
+        if (line.back() == '\n') line.pop_back();
         const auto [first, second] = leadingWords(line);
         if (!inBlock) {
             if (isBlockKeyword(first) && second == name) {
@@ -198,8 +199,8 @@ bool writeSegmentFile(const AdaptSegment& segment, std::span<const std::string> 
     const std::vector<std::string> generated = SegmentLines(segment).lines();
     std::optional<std::vector<std::string>> block;
     for (const std::string& source : sourceFiles) {
-        std::ifstream in(source);
-        if (in && (block = spliceBlock(in, name, generated))) break;
+        InputFile in;
+        if (in.open(source) && (block = spliceBlock(in, name, generated))) break;
     }
     if (!block) {
         reason = "the block of segment " + name + " was not found in the files loaded";

@@ -1,10 +1,8 @@
 #include "batch/BatchRun.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "batch/AdaptBatchRun.h"
@@ -15,6 +13,7 @@
 #include "batch/TracePlot.h"
 #include "batch/TraceRecorder.h"
 #include "core/Clock.h"
+#include "core/InputFile.h"
 #include "core/OutputFile.h"
 #include "core/ProgramVersion.h"
 #include "engine/ScaledValue.h"
@@ -43,10 +42,6 @@ bool isIndex(const std::string& text) {
     }
     return true;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -96,18 +91,11 @@ bool BatchRun::loadSettings(SettingsReader& reader) {
         return true;
     }
     // A settings file named on purpose must be there; errors inside it are reported only.
-    const std::string& name = *options_.configFile;
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(name, ignored)) {
-        error("cannot open settings file " + name + ": not a readable file");
+    InputFile probe;
+    if (!probe.open(*options_.configFile)) {
+        error("cannot open settings file " + probe.error());
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> probe(std::fopen(name.c_str(), "r"));
-    if (!probe) {
-        error("cannot open settings file " + name + ": " + std::strerror(errno));
-        return false;
-    }
-    probe.reset();
     reader.loadSettingsFile(options_.configFile, {});
     return true;
 }

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <vector>
 
 #include "batch/BatchRun.h"
 #include "batch/SurfacePlot.h"
 #include "batch/SurfaceSampler.h"
 #include "core/Clock.h"
+#include "core/InputFile.h"
 #include "core/MessageSink.h"
 #include "core/OutputFile.h"
 #include "exchange/CExporter.h"
@@ -28,7 +28,7 @@ namespace tavrel {
 
 namespace {
 
-constexpr std::streamsize MAX_FCL_SIZE = 4 * 1024 * 1024;
+constexpr std::uint64_t MAX_FCL_SIZE = 4 * 1024 * 1024;
 
 class CollectedMessages final : public MessageSink {
 public:
@@ -36,24 +36,12 @@ public:
     std::vector<std::string> lines;
 };
 
+// An FCL function block is held to a smaller size than other inputs.
 bool readWholeFile(const std::string& name, std::string& text, std::string& error) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + name;
-        return false;
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + name;
-        return false;
-    }
-    text = contents.str();
-    if (static_cast<std::streamsize>(text.size()) > MAX_FCL_SIZE) {
-        error = name + " is too large for an FCL function block";
-        return false;
-    }
-    return true;
+    InputFile in(InputFile::Limits{MAX_FCL_SIZE, InputFile::MAX_LINES});
+    if (in.open(name) && in.readAll(text)) return true;
+    error = in.unopened() ? "cannot open " + name : in.error();
+    return false;
 }
 
 // Loads a written segment file the way the tool loads any file.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <string>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "batch/TraceColumn.h"
 #include "batch/TracePlot.h"
 #include "batch/TraceRecorder.h"
+#include "core/InputFile.h"
 #include "engine/ScaledValue.h"
 #include "ui/FontSearchPath.h"
 #include "ui/FontSet.h"
@@ -21,13 +22,13 @@ namespace {
 using ScoreLine = std::array<float, 3>;
 
 bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::string& reason) {
-    std::ifstream in(file);
-    if (!in) {
-        reason = "cannot read the plot data " + file;
+    InputFile in;
+    if (!in.open(file)) {
+        reason = "cannot read the plot data " + in.error();
         return false;
     }
     int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; in.readLine(line, std::string::npos); line.clear()) {
         ++lineNumber;
         std::istringstream fields(line);
         ScoreLine score{};
@@ -36,6 +37,10 @@ bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::st
             return false;
         }
         scores.push_back(score);
+    }
+    if (in.failed()) {
+        reason = "cannot read the plot data " + in.error();
+        return false;
     }
     if (scores.empty()) {
         reason = "no scores in " + file;

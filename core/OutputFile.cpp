@@ -78,8 +78,10 @@ bool OutputFile::openInPlace(const std::string& path, int flags) {
     // A regular file appended to or made here is cut back to the length it
     // had when a write fails, so no torn contents stay behind.
     struct stat status {};
-    if ((flags & (O_APPEND | O_TRUNC)) != 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode))
+    if ((flags & (O_APPEND | O_TRUNC)) != 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
         lengthBefore_ = status.st_size;
+        interruptEntry_.cutBack(descriptor_, lengthBefore_);
+    }
     return true;
 }
 
@@ -103,8 +105,10 @@ bool OutputFile::openReplacing(const std::string& target) {
 bool OutputFile::openTemporary(const std::string& target, const struct stat* existing) {
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
         const std::string candidate = ownName(target, attempt, ".tmp");
+        const InterruptCleanup::Deferral deferred;  // the file is made and noted as one step
         descriptor_ = operations_.open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
         if (descriptor_ >= 0) {
+            interruptEntry_.removeFile(candidate);
             temporary_ = candidate;
             ownsDescriptor_ = true;
             // The new contents keep the permissions of the file they replace.
@@ -162,6 +166,7 @@ bool OutputFile::closeDescriptor() {
     stream_ = nullptr;
     const int descriptor = descriptor_;
     descriptor_ = -1;
+    if (temporary_.empty()) interruptEntry_.release();  // it names the descriptor
     if (!ownsDescriptor_) return true;
     ownsDescriptor_ = false;
     return operations_.close(descriptor) == 0;
@@ -191,6 +196,7 @@ bool OutputFile::commit() {
         fail("cannot rename into place");
         operations_.unlink(temporary_.c_str());
     }
+    interruptEntry_.release();
     temporary_.clear();
     return good();
 }
@@ -199,6 +205,7 @@ void OutputFile::abandon() {
     if (descriptor_ >= 0 || stream_ != nullptr) closeDescriptor();
     cutBack();
     if (!temporary_.empty()) operations_.unlink(temporary_.c_str());
+    interruptEntry_.release();
     temporary_.clear();
     state_ = State::CLOSED;
 }

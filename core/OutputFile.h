@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/FileOperations.h"
+#include "core/InterruptCleanup.h"
 
 namespace tavrel {
 
@@ -23,7 +24,9 @@ namespace tavrel {
 //   torn entry stays behind.
 // Writes are buffered. Every failure of open, write, flush, close or rename
 // is reported (false, with "PATH: reason" in error()); the one path ever
-// removed is a temporary file this object created.
+// removed is a temporary file this object created. An interrupt (see
+// InterruptCleanup) removes that temporary file and cuts an append back, as
+// a failure does.
 //
 //     OutputFile file;
 //     if (!file.open(name, OutputFile::Mode::REPLACE) || !file.write(text) || !file.finish())
@@ -102,6 +105,7 @@ private:
     off_t lengthBefore_ = -1;  // a regular file written in place: its length before the write
     bool replacedUnkept_ = false;  // commitTogether replaces a file it could not keep
     std::FILE* stream_ = nullptr;
+    InterruptCleanup::Entry interruptEntry_;  // the temporary file or the append, undone on an interrupt
     std::string buffer_;
     std::string error_;
 };

@@ -244,7 +244,7 @@ std::string KeyFilePlayer::statusText() const {
         case KeyItemKind::Repeat:
             return "%REPEAT " + std::to_string(repeatCount_) + ": " + text_;
         case KeyItemKind::EndOfFile:
-            return "End of Key File";
+            return fileError().empty() ? "End of Key File" : fileError();
         case KeyItemKind::Keystroke:
             return "KEYSTROKE: " + std::string(keyNames()[static_cast<size_t>(keyIndex_)].name);
         case KeyItemKind::Keystring:
@@ -253,6 +253,8 @@ std::string KeyFilePlayer::statusText() const {
             return {};
     }
 }
+
+std::string KeyFilePlayer::fileError() const { return reader_ ? reader_->fileError() : std::string(); }
 
 void KeyFilePlayer::sendStatus() const {
     if (statusCallback_) statusCallback_(statusText());

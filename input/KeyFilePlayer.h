@@ -44,6 +44,9 @@ public:
     std::optional<KeyCode> takeKey();
 
     bool ended() const { return itemKind_ == KeyItemKind::EndOfFile; }
+    // Why the file was refused or ended before its end (see
+    // SourceReader::fileError); empty when it was read as it is.
+    std::string fileError() const;
 
 private:
     enum class Outcome { Key, NoKey, ReadOn, Ended };

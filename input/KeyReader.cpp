@@ -39,4 +39,6 @@ KeyCode KeyReader::getKey() {
 
 bool KeyReader::keyFileEnded() const { return player_ && player_->ended(); }
 
+std::string KeyReader::keyFileError() const { return player_ ? player_->fileError() : std::string(); }
+
 }  // namespace tavrel

@@ -46,6 +46,9 @@ public:
     KeyMode mode() const { return mode_; }
     // Whether a key file has run to its end and the keyboard has taken over.
     bool keyFileEnded() const;
+    // Why the last key file was refused or ended early; empty when it was
+    // read as it is.
+    std::string keyFileError() const;
 
 private:
     bool playing() const { return mode_ == KeyMode::KeyFile && player_; }

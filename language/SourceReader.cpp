@@ -1,7 +1,5 @@
 #include "language/SourceReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -63,19 +61,13 @@ std::string decimalPrefix(std::string_view text) {
 
 }  // namespace
 
-void SourceReader::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
-
 SourceReader::SourceReader(std::string_view fileName, KeywordList keywords, int16_t keywordCount,
                            bool verbose, std::FILE* output)
     : output_(output), fileName_(fileName) {
     state_.verbose = verbose;
     Set_keywords(keywords, keywordCount);
-    ownedFile_.reset(std::fopen(fileName_.c_str(), "rb"));
-    struct stat info {};
-    if (ownedFile_ && (fstat(fileno(ownedFile_.get()), &info) != 0 || S_ISDIR(info.st_mode))) {
-        ownedFile_.reset();
-    }
-    file_ = ownedFile_.get();
+    ownedFile_ = std::make_unique<InputFile>();
+    if (ownedFile_->open(fileName_)) file_ = ownedFile_.get();
     if (file_ == nullptr && verbose && output_ != nullptr) {
         std::fprintf(output_, "\nError openning file %s\n", fileName_.c_str());
     }
@@ -109,7 +101,13 @@ void SourceReader::Set_keywords(KeywordList keywords, int16_t count) {
 }
 
 bool SourceReader::At_end() const {
-    return file_ == nullptr || root().abandoned_ || std::feof(file_) != 0 || std::ferror(file_) != 0;
+    return file_ == nullptr || root().abandoned_ || file_->ended();
+}
+
+const std::string& SourceReader::fileError() const {
+    static const std::string none;
+    const InputFile& file = *root().ownedFile_;
+    return file.unopened() ? none : file.error();
 }
 
 SourceReader& SourceReader::root() {
@@ -143,18 +141,12 @@ bool SourceReader::tokenIsNumber() const {
 
 // Reads at most MAX_READ characters, up to and including a newline. NUL and
 // other bytes are kept as they are (they count as blanks). A last line
-// without a newline leaves the end-of-file indicator clear, so that At_end
-// turns true only when a read finds nothing.
+// without a newline does not end the file yet: At_end turns true only when a
+// read finds nothing (or the file passed a limit of InputFile).
 bool SourceReader::readLine() {
     if (root().abandoned_) return false;
     std::string line;
-    int c = 0;
-    while (line.size() < static_cast<size_t>(MAX_READ) && (c = std::getc(file_)) != EOF) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') break;
-    }
-    if (line.empty()) return false;
-    if (c == EOF && std::ferror(file_) == 0) std::clearerr(file_);
+    if (!file_->readLine(line, MAX_READ)) return false;
 
     if (state_.lineEnded) {
         ++state_.lineNumber;

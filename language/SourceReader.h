@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/InputFile.h"
+
 namespace tavrel {
 
 // A keyword list: a static table of names whose end is marked by an empty
@@ -38,9 +40,10 @@ public:
     static constexpr std::string_view DEFAULT_DELIMITERS = ",=;";
     static constexpr char DEFAULT_COMMENT = '!';
 
-    // Opens the file. When that fails the reader exists without a file:
-    // At_end() is true at once and every getter returns false; with
-    // verbose set, "\nError openning file %s\n" is printed.
+    // Opens the file (an InputFile, held to its limits). When that fails the
+    // reader exists without a file: At_end() is true at once and every
+    // getter returns false; with verbose set, "\nError openning file %s\n"
+    // is printed.
     // A count of 0 or less counts the list (see Set_keywords).
     SourceReader(std::string_view fileName, KeywordList keywords, int16_t keywordCount,
                  bool verbose, std::FILE* output = stdout);
@@ -65,6 +68,12 @@ public:
     // True without a file, once a line read has found nothing left, or once
     // the file was abandoned.
     bool At_end() const;
+    // Why the file was refused or not read to its end (it is no regular
+    // file, it passed a limit of InputFile, a read failed), naming the file;
+    // empty when nothing went wrong or the file could not be opened at all
+    // (the readers have their own message for that). A reader that failed
+    // is at its end.
+    const std::string& fileError() const;
 
     // Counts an error reported at a place of this file, once for the file
     // however deeply readers are nested in it; returns the count so far.
@@ -161,9 +170,6 @@ private:
         int64_t lineOffset = 0;     // characters of the file line before rawLine
         bool lineEnded = true;      // rawLine ended with a newline
     };
-    struct FileCloser {
-        void operator()(std::FILE* file) const;
-    };
 
     bool readLine();
     int skipBlanks(int position) const;
@@ -177,8 +183,8 @@ private:
     const SourceReader& root() const;
 
     SourceReader* parent_ = nullptr;
-    std::unique_ptr<std::FILE, FileCloser> ownedFile_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<InputFile> ownedFile_;  // always there for the reader that opened the file
+    InputFile* file_ = nullptr;              // null without a file
     std::FILE* output_ = stdout;
     std::string fileName_;
     std::string delimiters_{DEFAULT_DELIMITERS};

@@ -59,17 +59,28 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
     SourceReader reader(fileName, FILE_KEYWORDS, 0, false, console_);
     reader.Configure(false, FILE_DELIMITERS, FILE_COMMENT, false);
     if (reader.At_end()) {
-        constexpr std::string_view cannotOpen = "Error opening file";
-        messages_.postMessage(cannotOpen);
-        if (loadOptions_.errorListener != nullptr)
-            loadOptions_.errorListener->sourceError(wholeFileError(fileName, cannotOpen));
+        reportWholeFile(fileName, "Error opening file");
+        if (!reader.fileError().empty()) reportWholeFile(fileName, reader.fileError());
         return false;
     }
     bool ok = true;
     while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
     ok = ok && !reader.abandoned();  // after too many errors, also of settings
+    // A file that stopped at a limit of what is read is not loaded whole.
+    if (!reader.fileError().empty()) {
+        reportWholeFile(fileName, reader.fileError());
+        ok = false;
+    }
     finishFile();
     return ok;
+}
+
+// An error of the whole file, not of one of its lines: in the message box
+// and, when one listens, to the error listener.
+void ConfiguredSystem::reportWholeFile(const std::string& fileName, std::string_view message) {
+    messages_.postMessage(message);
+    if (loadOptions_.errorListener != nullptr)
+        loadOptions_.errorListener->sourceError(wholeFileError(fileName, message));
 }
 
 ConfiguredSystem::BlockResult ConfiguredSystem::readBlock(SourceReader& reader) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "language/Segment.h"
 #include "run/SegmentSystem.h"
@@ -62,6 +63,7 @@ private:
     BlockResult readBlock(SourceReader& reader);
     bool loadSegmentBlock(int16_t keyword, SourceReader& reader);
     void finishFile();
+    void reportWholeFile(const std::string& fileName, std::string_view message);
     void warnOfUnfedInputs();
     void linkInput(Segment& segment, int16_t input, RunRecord& record) const;
 

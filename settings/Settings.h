@@ -27,6 +27,10 @@ inline constexpr int INPUT_SET_METHOD_COUNT = 6;
 // The user's preferences for the whole workbench, each with its default.
 // The settings file and the option screens change them in memory.
 struct Settings {
+    // The longest TEST_TIME in seconds: its warm-up, a 32-bit count of
+    // steps, fits for every cycle time down to half a millisecond.
+    static constexpr float MAX_TEST_TIME = 1e6f;
+
     // Display
     bool monochrome = false;
     ColorScheme colors;  // MENU_COLOR and friends live here

@@ -156,7 +156,7 @@ void SettingsEntryParser::readValue(SettingKey key) {
     case SettingKey::EVAL_SAMPLE: readInteger(settings_.evalSamples, 1, INT16_HIGH); break;
     case SettingKey::GENE_WEIGHT_INC: readInteger(settings_.geneWeightIncrement, 0, INT16_HIGH); break;
     case SettingKey::MAX_BEST_ITEM: readInteger(settings_.maxBestItems, 1, 100); break;
-    case SettingKey::TEST_TIME: readReal(settings_.testTime, NOT_NEGATIVE); break;
+    case SettingKey::TEST_TIME: readReal(settings_.testTime, {0.0, Settings::MAX_TEST_TIME}); break;
     case SettingKey::MIN_SCORE: readReal(settings_.minScore, ANY); break;
     case SettingKey::ADJ_INPSET_SCALE: readReal(settings_.adjustInputSetScale, {0.0, 1.0}); break;
     case SettingKey::MAX_RULE: readInteger(settings_.maxRules, 0, INT16_HIGH); break;

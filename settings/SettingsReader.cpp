@@ -54,8 +54,19 @@ void SettingsReader::reportUnopened(const std::string& fileName) const {
 std::optional<bool> SettingsReader::readFile(std::string_view fileName) {
     // Quiet while opening: a missing settings file is no error by itself.
     SourceReader reader(fileName, settingKeyNames(), SETTING_KEY_COUNT, false, console_);
-    if (reader.At_end()) return std::nullopt;
-    return readEntries(reader);
+    if (reader.At_end()) {
+        reportFileError(reader);
+        return std::nullopt;
+    }
+    const bool clean = readEntries(reader);
+    return reportFileError(reader) && clean;
+}
+
+// A file refused or not read to its end is named with the reason.
+bool SettingsReader::reportFileError(const SourceReader& reader) {
+    if (reader.fileError().empty()) return true;
+    if (messages_ != nullptr) messages_->postMessage(reader.fileError());
+    return false;
 }
 
 bool SettingsReader::readEntries(SourceReader& reader) {

@@ -50,6 +50,7 @@ private:
     // Empty when the file cannot be opened, else whether it read cleanly.
     std::optional<bool> readFile(std::string_view fileName);
     bool readEntries(SourceReader& reader);
+    bool reportFileError(const SourceReader& reader);
 
     Settings& settings_;
     SettingsListener* listener_;

@@ -70,13 +70,13 @@ KeyCode AdaptMenu::choose(KeyCode letter) {
         driver_.maxIteration = readInt(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
         break;
     case 'T':
-        settings.testTime = std::max(0.0f, readReal(settings.testTime));
+        settings.testTime = std::max(0.0f, readReal(settings.testTime, Settings::MAX_TEST_TIME));
         break;
     case 'D':
-        driver_.iterationDelay = readReal(driver_.iterationDelay);
+        driver_.iterationDelay = readReal(driver_.iterationDelay, AdaptDriver::MAX_DELAY_SECONDS);
         break;
     case 'L':
-        driver_.cycleDelay = readReal(driver_.cycleDelay);
+        driver_.cycleDelay = readReal(driver_.cycleDelay, AdaptDriver::MAX_DELAY_SECONDS);
         break;
     case 'O':
         settings.minScore = readReal(settings.minScore);
@@ -104,8 +104,9 @@ int16_t AdaptMenu::readInt(int16_t lowest, int16_t highest) {
     return menu_fields::intWithin(askForChosenLine(NUMBER_PROMPT_LENGTH), lowest, highest);
 }
 
-float AdaptMenu::readReal(float current) {
-    return menu_fields::realOr(askForChosenLine(NUMBER_PROMPT_LENGTH), current);
+float AdaptMenu::readReal(float current, float highest) {
+    return menu_fields::realWithin(askForChosenLine(NUMBER_PROMPT_LENGTH), std::numeric_limits<float>::lowest(),
+                                   highest, current);
 }
 
 void AdaptMenu::chooseAdaptSegment() {

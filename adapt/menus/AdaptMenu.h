@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "shell/workbench/PullDownMenu.h"
 
 namespace tavrel {
@@ -25,7 +27,9 @@ protected:
 private:
     // A number read for the chosen line, truncated toward zero and held within lowest..highest.
     int16_t readInt(int16_t lowest, int16_t highest);
-    float readReal(float current);
+    // A number read for the chosen line; current when it was none or lies
+    // above highest.
+    float readReal(float current, float highest = std::numeric_limits<float>::max());
     void chooseAdaptSegment();
     void useBestList();
 

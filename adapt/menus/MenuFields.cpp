@@ -36,6 +36,11 @@ float realOr(double typed, float current) {
     return static_cast<float>(typed);
 }
 
+float realWithin(double typed, float lowest, float highest, float current) {
+    const float value = realOr(typed, current);
+    return value >= lowest && value <= highest ? value : current;
+}
+
 int16_t intWithin(double typed, int16_t lowest, int16_t highest) {
     if (!std::isfinite(typed)) return lowest;
     return static_cast<int16_t>(std::clamp<double>(std::trunc(typed), lowest, highest));

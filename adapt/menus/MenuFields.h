@@ -25,6 +25,9 @@ void showSegment(const SegmentSystem& system, int16_t index, std::string& line, 
                  std::size_t column);
 // The number typed, or current when the text was no number a float holds.
 float realOr(double typed, float current);
+// The number typed when, as a float, it lies within lowest..highest; else
+// current.
+float realWithin(double typed, float lowest, float highest, float current);
 // The number typed truncated toward zero and held within lowest..highest
 // (lowest when it was no number).
 int16_t intWithin(double typed, int16_t lowest, int16_t highest);

@@ -10,12 +10,14 @@
 #include "app/ProgramPaths.h"
 #include "app/ProgramTexts.h"
 #include "app/tvr/WorkbenchProgram.h"
+#include "core/InterruptCleanup.h"
 #include "core/ProgramEnd.h"
 #include "core/ProgramVersion.h"
 #include "core/RandomGenerator.h"
 
 int main(int argc, char** argv) {
     using namespace tavrel;
+    InterruptCleanup::installSignalHandlers();
     const std::string firstWord = argc > 0 ? argv[0] : "tvr";
     const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 

@@ -5,8 +5,10 @@
 
 #include "app/ProgramPaths.h"
 #include "batch/BatchRun.h"
+#include "core/InterruptCleanup.h"
 
 int main(int argc, char** argv) {
+    tavrel::InterruptCleanup::installSignalHandlers();
     const std::string firstWord = argc > 0 ? argv[0] : "tvrsim";
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string programDirectory = tavrel::directoryOfFile(tavrel::runningProgramFile(firstWord));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
+#include "core/InputFile.h"
 #include "core/KeyCodes.h"
 #include "shell/dialogs/DialogServices.h"
 #include "ui/Graphics.h"
@@ -36,14 +36,21 @@ HelpViewer::HelpViewer(WindowSystem& windows, const std::filesystem::path& fileN
 bool HelpViewer::openHelpFile(const std::filesystem::path& fileName) {
     fileLines_.clear();
     topics_.clear();
-    std::ifstream file(fileName);
-    fileOpen_ = file.is_open();
+    InputFile file;
+    file.open(fileName.string());
     std::string line;
-    while (std::getline(file, line)) {
+    while (file.readLine(line, std::string::npos)) {
+        if (line.back() == '\n') line.pop_back();
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > LINE_LIMIT) line.resize(LINE_LIMIT);
         if (isTopicLine(line) && line.size() > 1) topics_.add(std::string_view(line).substr(1));
         fileLines_.push_back(std::move(line));
+        line.clear();
+    }
+    fileOpen_ = !file.failed();
+    if (!fileOpen_) {
+        fileLines_.clear();
+        topics_.clear();
     }
     return fileOpen_;
 }

@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t LINE_LIMIT = 255;
     static constexpr std::string_view HELP_FILE_NAME = "tvr.hlp";
 
-    // A file that cannot be read leaves the viewer empty.
+    // A file that cannot be read whole (see InputFile) leaves the viewer empty.
     HelpViewer(WindowSystem& windows, const std::filesystem::path& fileName);
 
     // Replaces the file and its index; whether a file could be read.

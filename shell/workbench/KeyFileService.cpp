@@ -17,6 +17,7 @@ bool KeyFileService::openKeyFile(std::string_view name) {
         reader_.setKeyFile(KeyMode::Keyboard);
     } else if (!reader_.setKeyFile(KeyMode::KeyFile, name)) {
         dialogs_.postMessage("Error: Can't open key file " + std::string(name) + ".  Use keyboard.");
+        if (const std::string reason = reader_.keyFileError(); !reason.empty()) dialogs_.postMessage(reason);
         reader_.setKeyFile(KeyMode::Keyboard);
         opened = false;
     }

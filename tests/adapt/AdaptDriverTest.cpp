@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ namespace {
 
 const std::string HEATING = std::string(TAVREL_EXAMPLES) + "/heating/heating.sys";
 
-// A driver whose pauses read keys from a list.
+// A driver whose pauses read keys from a list. With a key clock, a key is
+// pressed once that clock has slept keyAtSecond seconds, and waits until a
+// pause takes it.
 class ScriptedDriver : public AdaptDriver {
 public:
     using AdaptDriver::AdaptDriver;
@@ -29,13 +32,21 @@ public:
     std::vector<std::string> pauseLines;
     uint64_t freeMemory = uint64_t{1} << 30;
     mutable int memoryReads = 0;
+    const ManualClock* keyClock = nullptr;
+    unsigned keyAtSecond = 0;
+    bool keyTaken = false;
 
 protected:
+    bool keyWaiting() override {
+        if (keyClock == nullptr) return AdaptDriver::keyWaiting();
+        return !keyTaken && keyClock->secondsSlept() >= keyAtSecond;
+    }
     uint64_t freeMemoryBytes() const override {
         ++memoryReads;
         return freeMemory;
     }
     int readPauseKey(const std::string& line) override {
+        keyTaken = true;
         pauseLines.push_back(line);
         if (keys.empty()) return 0;
         const int key = keys.front();
@@ -223,6 +234,67 @@ TEST_F(AdaptDriverTest, PauseKeys) {
         EXPECT_EQ(driver.iteration(), c.iterations) << c.key;
         EXPECT_EQ(driver.iterationDelay, c.iterationDelay) << c.key;
         EXPECT_EQ(driver.cycleDelay, c.cycleDelay) << c.key;
+    }
+}
+
+// Delays and warm-ups far beyond their counts are held within them, as the
+// clock and the step counter can take them.
+TEST(AdaptDriverCountsTest, DelaysAndWarmUpsAreHeldWithinTheirCounts) {
+    const struct {
+        float seconds;
+        unsigned whole;
+    } delays[] = {
+        {0.0f, 0}, {-1.0f, 0}, {2.9f, 2}, {3e9f, 3000000000u},
+        {AdaptDriver::MAX_DELAY_SECONDS, 4294967040u}, {4294967296.0f, 4294967295u}, {1e30f, 4294967295u},
+        {std::numeric_limits<float>::infinity(), 4294967295u}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& d : delays) EXPECT_EQ(AdaptDriver::delaySeconds(d.seconds), d.whole) << d.seconds;
+
+    const struct {
+        float testTime, cycleTime;
+        int32_t steps;
+    } warmUps[] = {
+        {2.0f, 0.3f, 6},  // 6.67 steps, truncated
+        {0.0f, 0.06f, 0},
+        {1.0f, 0.0f, 0},
+        {1.0f, -0.5f, 0},
+        {Settings::MAX_TEST_TIME, 0.0009765625f, 1024000000},
+        {1e12f, 0.06f, 2147483647},
+        {1.0f, 1e-30f, 2147483647},
+        {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), 2147483647},
+    };
+    for (const auto& w : warmUps)
+        EXPECT_EQ(AdaptDriver::warmUpSteps(w.testTime, w.cycleTime), w.steps) << w.testTime << " / " << w.cycleTime;
+}
+
+// A key ends a delay of any length as it would end a pause; the pause that
+// follows takes it.
+TEST_F(AdaptDriverTest, AKeyEndsAWaitAndThePauseTakesIt) {
+    ASSERT_TRUE(loadHeating());
+    const struct {
+        const char* name;
+        float iterationDelay, cycleDelay;
+    } cases[] = {
+        {"cycle delay", 0.0f, 3e9f},
+        {"iteration delay", 3e9f, 0.0f},
+    };
+    driver.keyClock = &clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDriver& d = driver;
+        d.resetAdaptList();
+        d.pauseLines.clear();
+        d.iterationDelay = c.iterationDelay;
+        d.cycleDelay = c.cycleDelay;
+        d.keyAtSecond = clock.secondsSlept() + 7;
+        d.keyTaken = false;
+        d.keys = {KEY_ALT_C};  // both delays 0
+        run(2);
+        EXPECT_EQ(clock.secondsSlept(), d.keyAtSecond);
+        ASSERT_EQ(d.pauseLines.size(), 1u);
+        EXPECT_EQ(d.pauseLines[0], "Cycle done: C,AltC-Continue F1-Help F10-Menu AltQ-Quit ");
+        EXPECT_EQ(d.iteration(), 2);
+        EXPECT_EQ(d.cycleDelay, 0.0f);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -163,6 +164,42 @@ TEST_F(TvrsimTest, CheckAndHelpSucceed) {
     const Outcome help = tvrsim("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--plot FILE.png"), std::string::npos);
+}
+
+// Every file tvrsim reads is refused with its name and the reason when it
+// never ends (a device) or ends only far beyond any input (a sparse file).
+TEST_F(TvrsimTest, EndlessAndHugeInputsAreRefusedWithTheirName) {
+    const std::string sparse = directory.writeFile("sparse.sys", std::string(1, '\0'));
+    std::filesystem::resize_file(sparse, 1ull << 30);
+    const std::string quotedSparse = "'" + sparse + "'";
+    const std::string heating = example("heating/heating.sys");
+    const std::string imported = "'" + (directory.path() / "imported.sys").string() + "'";
+    const std::string tooLarge = sparse + ": too large (more than 67108864 bytes)";
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"--check " + quotedSparse, tooLarge},
+        {"-n 1 -c " + quotedSparse + " " + heating, tooLarge},
+        {"--import-fcl " + quotedSparse + " " + imported, sparse + ": too large (more than 4194304 bytes)"},
+    };
+    if (std::filesystem::exists("/dev/zero")) {
+        const std::vector<Case> device = {
+            {"--check /dev/zero", "/dev/zero: not a regular file"},
+            {"-c /dev/zero " + heating, "cannot open settings file /dev/zero: not a regular file"},
+            {"--import-fcl /dev/zero " + imported, "/dev/zero: not a regular file"},
+        };
+        cases.insert(cases.end(), device.begin(), device.end());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = tvrsim(c.arguments);
+        EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
+        // The run itself goes on past a settings file that was read in part.
+        if (!c.arguments.starts_with("-n 1 -c ")) EXPECT_NE(outcome.status, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "imported.sys"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <string>
@@ -347,6 +348,27 @@ TEST_F(KeyReaderTest, AKeyFileThatCannotBeOpenedLeavesTheKeyboard) {
     EXPECT_TRUE(reader.keyPressed());
     EXPECT_EQ(reader.getKey(), 'k');
     EXPECT_TRUE(statuses.empty());
+}
+
+// A key file that never ends is refused; one that passes the size limit
+// types what it held before the limit, then ends with the reason shown.
+TEST_F(KeyReaderTest, EndlessAndHugeKeyFilesEndWithTheReason) {
+    if (std::filesystem::exists("/dev/zero")) {
+        EXPECT_FALSE(reader.setKeyFile(KeyMode::KeyFile, "/dev/zero"));
+        EXPECT_EQ(reader.mode(), KeyMode::Keyboard);
+        EXPECT_EQ(reader.keyFileError(), "/dev/zero: not a regular file");
+    }
+    const std::string sparse = directory.writeFile("sparse.key", "%F1 ab\n");
+    std::filesystem::resize_file(sparse, 1ull << 30);
+    ASSERT_TRUE(reader.setKeyFile(KeyMode::KeyFile, sparse));
+    EXPECT_EQ(reader.getKey(), KEY_F1);
+    EXPECT_EQ(typedByFile(), "ab");
+    const std::string reason = sparse + ": too large (more than 67108864 bytes)";
+    EXPECT_EQ(reader.keyFileError(), reason);
+    EXPECT_EQ(statuses.back(), reason);
+
+    play("x");  // a new file starts without the old reason
+    EXPECT_EQ(reader.keyFileError(), "");
 }
 
 TEST_F(KeyReaderTest, KeyboardModeIgnoresTheKeyFile) {

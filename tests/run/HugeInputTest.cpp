@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "core/InputFile.h"
 #include "tests/run/SystemFixture.h"
 
 namespace tavrel {
@@ -98,6 +100,30 @@ TEST_F(HugeInputTest, ATenMegabyteLineIsReadToItsEnd) {
 TEST_F(HugeInputTest, ATenMegabyteWordIsAnError) {
     EXPECT_FALSE(load("SEGMENT " + std::string(10 * MEGABYTE, 'A') + "\nEND\n"));
     EXPECT_TRUE(postedContaining("Error"));
+}
+
+// Files that never end, or end only after far more than any system holds,
+// stop at the limits of InputFile with a message that names them.
+TEST_F(HugeInputTest, EndlessAndHugeFilesAreRefusedWithTheirName) {
+    const std::filesystem::path sparse = directory.path() / "sparse.sys";
+    std::filesystem::copy_file(directory.writeFile("segment.sys", initializing("Y = 4 ;")), sparse);
+    std::filesystem::resize_file(sparse, std::filesystem::file_size(sparse) + (1ull << 30));
+    const std::string newlines = directory.writeFile("newlines.sys", std::string(InputFile::MAX_LINES + 1, '\n'));
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {sparse.string(), sparse.string() + ": too large (more than 67108864 bytes)"},
+        {newlines, newlines + ": too long (more than 1000000 lines)"},
+    };
+    if (std::filesystem::exists("/dev/zero")) cases.push_back({"/dev/zero", "/dev/zero: not a regular file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.lines.clear();
+        EXPECT_FALSE(system.loadFile(c.file));
+        EXPECT_EQ(messages.lines.back(), c.reason);
+    }
 }
 
 }  // namespace

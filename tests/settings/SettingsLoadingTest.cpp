@@ -90,6 +90,28 @@ TEST_F(SettingsLoadingTest, ADirectoryNamedLikeTheSettingsFileIsPassedOver) {
     EXPECT_EQ(settings.fontSize, 3);
 }
 
+// A file that never ends, or only far beyond what a settings file holds, is
+// named with the reason; one in the current directory gives way to the
+// program directory's.
+TEST_F(SettingsLoadingTest, EndlessAndHugeFilesAreReportedWithTheirName) {
+    const std::string sparse = workDirectory.writeFile("sparse.cfg", "FONT_SIZE = 5;\n");
+    std::filesystem::resize_file(sparse, 1ull << 30);
+    EXPECT_FALSE(load(sparse));
+    EXPECT_EQ(messages.lines, Lines{sparse + ": too large (more than 67108864 bytes)"});
+
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    messages.lines.clear();
+    EXPECT_FALSE(load(std::string("/dev/zero")));
+    EXPECT_EQ(messages.lines, (Lines{"/dev/zero: not a regular file", "Error: Can not open config file /dev/zero"}));
+
+    messages.lines.clear();
+    std::filesystem::create_symlink("/dev/zero", workDirectory.path() / "tvr.cfg");
+    writeProgramFile("FONT_SIZE = 3;");
+    EXPECT_TRUE(load(std::nullopt));
+    EXPECT_EQ(settings.fontSize, 3);
+    EXPECT_EQ(messages.lines, Lines{"tvr.cfg: not a regular file"});
+}
+
 TEST(ConfigurationBlockTest, SettingsReadFromAnEnclosingFileHandItBackAfterTheirEnd) {
     testing::TempDirectory directory;
     const std::string file = directory.writeFile(

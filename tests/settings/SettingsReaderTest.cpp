@@ -93,6 +93,7 @@ TEST_F(SettingsReaderTest, EveryKindOfValueIsStored) {
         {"WINDOW_SPLIT = 70.5;", [](const Settings& s) { return s.windowSplit == 70.5f; }},
         {"PLOT_DURATION = 85536;", [](const Settings& s) { return s.plotDuration == 85536.0f; }},
         {"TEST_TIME =\n   3.5;", [](const Settings& s) { return s.testTime == 3.5f; }},
+        {"TEST_TIME = 1e6;", [](const Settings& s) { return s.testTime == Settings::MAX_TEST_TIME; }},
         {"MIN_SCORE = -0.25;", [](const Settings& s) { return s.minScore == -0.25f; }},
         {"ADJ_INPSET_SCALE = 1;  SIM_INC_RATE = .01; EVAL_NULL_BAND = 0;",
          [](const Settings& s) {
@@ -198,6 +199,8 @@ TEST_F(SettingsReaderTest, ValuesOutOfRangeOrMalformedAreRefused) {
         {"TEST_TIME = inf;", testTime},
         {"TEST_TIME = 0x10;", testTime},
         {"TEST_TIME = 1e39;", testTime},
+        {"TEST_TIME = 1000001;", testTime},  // its warm-up would not fit its count
+        {"TEST_TIME = 1e12;", testTime},
         {"ADAPT_LOG_FILE = ;", [](const Settings& s) { return s.adaptLogFile == "adaptlog.log"; }},
         {"ADAPT_LOG_FILE = \"\";", [](const Settings& s) { return s.adaptLogFile == "adaptlog.log"; }},
         {"PLOT_DATA_FILE = abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl;",

@@ -1,5 +1,6 @@
 #include "tests/support/TempDirectory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +23,14 @@ std::string TempDirectory::writeFile(std::string_view name, std::string_view con
     std::ofstream out(file, std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return file.string();
+}
+
+std::vector<std::string> TempDirectory::fileNames() const {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(path_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace tavrel::testing

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrel::testing {
 
@@ -17,6 +18,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes a file with the given contents and returns its full name.
     std::string writeFile(std::string_view name, std::string_view contents) const;
+    // The names of the entries in the directory, sorted.
+    std::vector<std::string> fileNames() const;
 
 private:
     std::filesystem::path path_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -124,6 +125,41 @@ TEST_F(TvrTest, BadFilesAtStartUpKeepTheWorkbenchUsableAndAreReportedOnStandardE
     const Outcome noKeys = tvr("", "nothere.sys");
     EXPECT_EQ(noKeys.status, 1);
     EXPECT_NE(noKeys.err.find("no more keys"), std::string::npos) << noKeys.err;
+}
+
+// A file that never ends (a device) or ends only far beyond what any input
+// holds (a sparse file) is refused with a message, wherever it is named.
+TEST_F(TvrTest, EndlessAndHugeFilesAreRefusedWithoutAHang) {
+    const fs::path sparse = directory.path() / "sparse.sys";
+    { std::ofstream(sparse).put('\0'); }
+    fs::resize_file(sparse, 1ull << 30);
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string arguments;
+    };
+    std::vector<Case> cases;
+    for (const std::string& file : {std::string("/dev/zero"), std::string("sparse.sys")}) {
+        if (!fs::exists(directory.path() / file)) continue;  // the device, or the file in the test's directory
+        cases.push_back({"segment file", "%ESC %ALTQ", file});
+        cases.push_back({"settings file", "%ESC %ALTQ", "/CFG=" + file + " " + heating()});
+        cases.push_back({"File O", "F O " + file + " %ENTER %ESC %ALTQ", heating()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.arguments + " " + c.keys);
+        expectQuitCleanly(tvr(c.keys, c.arguments));
+    }
+    // A key file that has none ends the headless run: there are no more keys.
+    for (const char* keyFile : {"/dev/zero", "sparse.sys"}) {
+        SCOPED_TRACE(keyFile);
+        const Outcome outcome = run("TAVREL_BACKEND=headless", std::string("/KEY=") + keyFile + " " + heating());
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("no more keys"), std::string::npos) << outcome.err;
+        directory.writeFile("menu.key", std::string("F K ") + keyFile + " %ENTER");
+        const Outcome fromMenu = run("TAVREL_BACKEND=headless", "/KEY=menu.key " + heating());
+        EXPECT_EQ(fromMenu.status, 0) << fromMenu.err;
+        EXPECT_NE(fromMenu.err.find("no more keys"), std::string::npos) << fromMenu.err;
+    }
 }
 
 TEST_F(TvrTest, AMissingKeyFileFallsBackToTheKeyboard) {

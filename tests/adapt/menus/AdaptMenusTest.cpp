@@ -60,6 +60,33 @@ TEST_F(AdaptMenusTest, AdaptMenuNumbersAreHeldWithinTheirFields) {
     EXPECT_FLOAT_EQ(driver.cycleDelay, -1.0f);
 }
 
+// Times that become counts are refused beyond what the counts hold: the
+// field keeps its value.
+TEST_F(AdaptMenusTest, AdaptMenuTimesBeyondTheirCountsAreRefused) {
+    ASSERT_TRUE(loadExample());
+    AdaptMenu menu(shell, driver);
+    settings.testTime = 15;
+    driver.cycleDelay = 2;
+    driver.iterationDelay = 3;
+    const struct {
+        KeyCode item;
+        const char* typed;
+        float expected;
+    } cases[] = {
+        {'T', "1e12", 15},   {'T', "1000001", 15}, {'T', "1000000", 1e6f},
+        {'L', "1e30", 2},    {'L', "4294967296", 2}, {'L', "4294967295", 2}, {'L', "3e9", 3e9f},
+        {'D', "1e30", 3},    {'D', "4294967040", 4294967040.0f}, {'D', "-1e30", -1e30f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.item)) + " " + c.typed);
+        typed.add({c.item});
+        for (const char* k = c.typed; *k != '\0'; ++k) typed.add({*k});
+        open(menu, {KEY_ENTER});
+        const float value = c.item == 'T' ? settings.testTime : c.item == 'L' ? driver.cycleDelay : driver.iterationDelay;
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
 TEST_F(AdaptMenusTest, LoweringMaxBestItemsKeepsTheFirstMembers) {
     ASSERT_TRUE(loadExample());
     settings.actionWeights = {0, 0, 0, 0, 1, 0};  // cycle times: rarely duplicates
