@@ -57,25 +57,62 @@ void Chart::grid(float xStep, float yStep, bool labels, bool yLabels) {
     if (labels) drawLabels(xStep, yLabels ? yStep : 0.0f);
 }
 
-// The labels lie outside the window, so they are drawn without clipping.
-void Chart::drawLabels(float xStep, float yStep) {
+void Chart::applyLabelStyle() {
+    graphics().setTextStyle(font(), TEXT_HORIZONTAL, charSize(), JUSTIFY_LEFT, JUSTIFY_BOTTOM);
+}
+
+int Chart::labelHeight() {
+    applyLabelStyle();
+    return graphics().textHeight("0");
+}
+
+int Chart::yLabelWidth() {
+    applyLabelStyle();
+    return graphics().textWidth("0.5");
+}
+
+template <typename Place>
+bool Chart::placeXLabels(float xStep, Place place) {
     Graphics& g = graphics();
-    g.setViewport(left(), bottom(), right(), top(), false);
-    g.setTextStyle(font(), TEXT_HORIZONTAL, charSize(), JUSTIFY_LEFT, JUSTIFY_BOTTOM);
-    g.setDrawColor(labelColor_);
-    const int textHeight = g.textHeight("0");
+    const int space = g.textWidth(" ") / 2;
     char text[24];
-    // Centred under their grid lines, but kept inside the chart's width and
-    // clear of the label before, so neighbouring charts' labels do not meet.
+    bool apart = true;
     int freeFrom = 0;
     forGridValues(worldLeft(), worldRight(), xStep, [&](float x) {
         std::snprintf(text, sizeof text, "%.4g", static_cast<double>(x));
         const int width = g.textWidth(text);
         const int px = std::clamp(toPixelX(x) - width / 2, 0, std::max(0, int{this->width()} - width));
-        if (px < freeFrom) return;
-        g.drawText(px, height() + textHeight + 2, text);
-        freeFrom = px + width + g.textWidth(" ");
+        apart = apart && px >= freeFrom;
+        place(px, text);
+        freeFrom = px + width + space;
     });
+    return apart;
+}
+
+bool Chart::labelsFit(float xStep, float yStep) {
+    applyLabelStyle();
+    if (!placeXLabels(xStep, [](int, const char*) {})) return false;
+    // Neighbouring y labels, a text height apart at least.
+    const float yLines = yStep > 0 ? (worldTop() - worldBottom()) / yStep : 0.0f;
+    return yLines <= 0 || static_cast<float>(height()) / yLines >= static_cast<float>(labelHeight() + 1);
+}
+
+// The labels lie outside the window, so they are drawn without clipping.
+// Labels that would meet the one before are left out; layouts ask
+// labelsFit first, so that this does not happen on the monitor.
+void Chart::drawLabels(float xStep, float yStep) {
+    Graphics& g = graphics();
+    g.setViewport(left(), bottom(), right(), top(), false);
+    applyLabelStyle();
+    g.setDrawColor(labelColor_);
+    const int textHeight = g.textHeight("0");
+    int shownUpTo = 0;
+    placeXLabels(xStep, [&](int px, const char* text) {
+        if (px < shownUpTo) return;
+        g.drawText(px, height() + textHeight + 2, text);
+        shownUpTo = px + g.textWidth(text) + g.textWidth(" ") / 2;
+    });
+    char text[24];
     forGridValues(worldBottom(), worldTop(), yStep, [&](float y) {
         std::snprintf(text, sizeof text, "%.4g", static_cast<double>(y));
         g.drawText(-g.textWidth(text) - 2, toPixelY(y) + textHeight / 2, text);

@@ -28,6 +28,14 @@ public:
     // value is written below the window, and with yLabels each y value to
     // its left.
     void grid(float xStep, float yStep, bool labels, bool yLabels = true);
+    // Whether every label grid(xStep, yStep, true) writes can be read where
+    // the chart is placed: x labels side by side within its width, half a
+    // space apart, and y labels clear of each other.
+    bool labelsFit(float xStep, float yStep);
+    // Pixels of the label font: the height of a label and the width of the
+    // widest y label of a 0 to 1 range ("0.5").
+    int labelHeight();
+    int yLabelWidth();
 
     void line(float x1, float y1, float x2, float y2);
     void rectangle(float left, float bottom, float right, float top);
@@ -48,7 +56,13 @@ public:
 
 private:
     void applyPen();
+    void applyLabelStyle();
     void drawLabels(float xStep, float yStep);  // a step of 0: no labels that way
+    // Calls place(left, text) for each x label at the pixel it starts from,
+    // centred under its grid line but kept inside the chart's width; returns
+    // whether each starts a space after the one before.
+    template <typename Place>
+    bool placeXLabels(float xStep, Place place);
 
     int16_t gridColor_ = 8;
     int16_t labelColor_ = 7;

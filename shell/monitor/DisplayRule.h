@@ -34,11 +34,25 @@ public:
     // Neither is owned; the set draws every panel.
     DisplayRule(MonitorScreen& screen, DisplaySet& set);
 
-    // The panels of a row: a label column labelWidth wide, then three equal
-    // columns (terms, THEN, result). Term slots share the height, slot 0 at
-    // the top; each panel keeps lineHeight free below it for its x labels,
-    // and the THEN and result panels another above for their titles.
-    static RuleRow arrange(const ScreenArea& frame, int slots, float labelWidth, float lineHeight);
+    // Room around the panels of a row, in percent of the screen.
+    struct Room {
+        float labelWidth;  // the label column: "IF", "AND", "OR" and the IF panels' y labels
+        float title;       // a line of the monitor's text above each panel
+        float xLabels;     // a line of grid labels below each panel
+        float yLabels;     // grid labels left of the THEN and result panels
+        float panel;       // the least height a panel's grid labels need
+    };
+    // The room of the monitor's text style and the charts' label font now.
+    static Room roomNow(MonitorScreen& screen, DisplaySet& set);
+
+    // The panels of a row: the label column, then three equal columns
+    // (terms, THEN, result). Term slots share the height, slot 0 at the top;
+    // every panel has its title line above it and its x labels below.
+    static RuleRow arrange(const ScreenArea& frame, int slots, const Room& room);
+    // The least height of a row with that many term slots.
+    static float minimumHeight(int slots, const Room& room);
+    // Whether every panel of the arranged row can carry its grid labels.
+    bool labelsFit(const Rule& rule, const RuleRow& row);
 
     // Arranges the row for the rule and draws its frame and labels; the
     // next draw draws every panel.

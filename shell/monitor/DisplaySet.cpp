@@ -44,6 +44,8 @@ void DisplaySet::place(const ScreenArea& panel, bool labels) {
     }
 }
 
+bool DisplaySet::labelsFit() { return value_ != nullptr && chart_->labelsFit(xStep_, GRID_Y_STEP); }
+
 void DisplaySet::setColors(int curve, int marker) {
     curveColor_ = static_cast<int16_t>(curve);
     markerColor_ = static_cast<int16_t>(marker);
@@ -65,7 +67,7 @@ void DisplaySet::clearWithGrid(SavedPanel* background) {
     key[5] = chart_->gridColor();
     if (background != nullptr && background->restore(*chart_, key)) return;
     chart_->clear(false);
-    chart_->grid(xStep_, GRID_Y_STEP, labels_, false);
+    chart_->grid(xStep_, GRID_Y_STEP, labels_);
     labels_ = false;
     if (background != nullptr) background->save(*chart_, key);
 }
@@ -77,7 +79,7 @@ void DisplaySet::drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged
     if (clearFirst) {
         clearWithGrid(background);
     } else if (background == nullptr) {
-        chart.grid(xStep_, GRID_Y_STEP, labels_, false);
+        chart.grid(xStep_, GRID_Y_STEP, labels_);
         labels_ = false;
     }
     const Outline o = outline(level);

@@ -30,6 +30,8 @@ public:
     // 1 in y; with labels, the next drawing labels the grid (the first
     // drawing on a panel after a layout).
     void place(const ScreenArea& panel, bool labels);
+    // Whether the grid labels of the set placed last can all be read there.
+    bool labelsFit();
 
     // The trapezoid cut at the level (on the truth scale). skipUnchanged:
     // nothing happens when the set was drawn at this level already. With a
