@@ -319,6 +319,8 @@ void DisplaySegment::layoutViews(DisplayMode mode, const ScreenArea& area, float
         else
             views[static_cast<std::size_t>(k)]->hide();
     }
+    screen_.applyTextStyle();
+    plot.applyTextStyle();  // measuring the views' labels changed it
 }
 
 void DisplaySegment::showValues() {

@@ -8,6 +8,7 @@
 #include "MonitorFixture.h"
 #include "core/KeyCodes.h"
 #include "engine/FuzzySet.h"
+#include "engine/ScaledValue.h"
 #include "shell/monitor/Fzout.h"
 #include "tests/support/CapturedFile.h"
 #include "ui/ColorScheme.h"
@@ -365,9 +366,8 @@ TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
         }
         // The line under the views.
         const ScreenArea note{shown.fzout(0)->area().left, MONITOR.bottom, 100, lowest};
-        const int written = static_cast<int>(pixelsIn(together, plot, note).size()) -
-                            static_cast<int>(std::count(pixelsIn(together, plot, note).begin(),
-                                                        pixelsIn(together, plot, note).end(), 0));
+        const std::vector<uint8_t> noteLine = pixelsIn(together, plot, note);
+        const auto written = std::count_if(noteLine.begin(), noteLine.end(), [](uint8_t color) { return color != 0; });
         if (laidOut.size() < static_cast<std::size_t>(c.outputs))
             EXPECT_GT(written, 0);
         else
@@ -423,11 +423,10 @@ TEST_F(DisplaySegmentTest, EveryPanelAndTheOutputChartCarryTheirLabels) {
     shown.showResultOnly(0);
     windows.screenWindow().clear(false);
     shown.layout(MONITOR);
-    runSteps(shown, 1);
-    const ScaledValue& out = *shown.output(0);
-    const float value = out.decode(out.current());
-    const float x = chart.left + (chart.right - chart.left) * (value - out.minimum()) / (out.maximum() - out.minimum());
-    ASSERT_LT(x, chart.left + (chart.right - chart.left) * 0.5f) << "the value lies where rows would be";
+    auto& out = const_cast<ScaledValue&>(*shown.output(0));
+    out.assign(-20.0f);  // on -32 to 32: 3/16 of the way, where rows would be
+    shown.fzout(0)->draw();
+    const float x = chart.left + (chart.right - chart.left) * 12.0f / 64.0f;
     const int px = plot.toPixelX(x);
     const int top = plot.toPixelY(chart.top), bottom = plot.toPixelY(chart.bottom);
     const int marker = monitor.colors().displayColors[4];
