@@ -203,7 +203,8 @@ void Fzout::drawTitles() {
     plot.drawText(l.split + MARGIN, l.outputLabelY + l.lineHeight * 0.2f, "OUTPUT: ");
     if (rowCount_ < shownCount_) {
         const std::string note = formatted("%d of %d rules shown", rowCount_, shownCount_);
-        const int pixels = plot.toPixelX(l.split) - plot.toPixelX(l.chart.left);
+        // Cut a space short of the value side.
+        const int pixels = plot.toPixelX(l.split) - plot.toPixelX(l.chart.left + MARGIN + plot.textWidthWorld(" "));
         plot.drawText(l.chart.left + MARGIN, l.chart.bottom + l.lineHeight * 0.2f, plot.fittingText(note, pixels));
     }
 }
