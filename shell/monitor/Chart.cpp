@@ -41,7 +41,7 @@ void Chart::applyPen() {
     g.setDrawColor(penColor_);
 }
 
-void Chart::grid(float xStep, float yStep, bool labels, bool yLabels) {
+void Chart::grid(float xStep, float yStep, bool labels) {
     activate();
     Graphics& g = graphics();
     g.setLineStyle(LINE_DOTTED, THICKNESS_NORMAL, 0xFFFF);
@@ -54,7 +54,7 @@ void Chart::grid(float xStep, float yStep, bool labels, bool yLabels) {
         const int py = toPixelY(y);
         g.drawLine(0, py, width(), py);
     });
-    if (labels) drawLabels(xStep, yLabels ? yStep : 0.0f);
+    if (labels) drawLabels(xStep, yStep);
 }
 
 void Chart::applyLabelStyle() {

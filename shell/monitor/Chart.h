@@ -25,9 +25,8 @@ public:
 
     // Dotted grid lines every xStep and yStep from the range's minimum; a
     // step of 0 or less draws no lines that way. With labels, each x grid
-    // value is written below the window, and with yLabels each y value to
-    // its left.
-    void grid(float xStep, float yStep, bool labels, bool yLabels = true);
+    // value is written below the window and each y value to its left.
+    void grid(float xStep, float yStep, bool labels);
     // Whether every label grid(xStep, yStep, true) writes can be read where
     // the chart is placed: x labels side by side within its width, half a
     // space apart, and y labels clear of each other.
@@ -60,7 +59,7 @@ private:
     void drawLabels(float xStep, float yStep);  // a step of 0: no labels that way
     // Calls place(left, text) for each x label at the pixel it starts from,
     // centred under its grid line but kept inside the chart's width; returns
-    // whether each starts a space after the one before.
+    // whether each starts half a space after the one before.
     template <typename Place>
     bool placeXLabels(float xStep, Place place);
 
