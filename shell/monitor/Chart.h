@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ui/Painter.h"
 #include "ui/TextWindow.h"
@@ -24,17 +25,36 @@ public:
     void setPen(int color, int style = LINE_SOLID, int thickness = THICKNESS_NORMAL);
 
     // Dotted grid lines every xStep and yStep from the range's minimum; a
-    // step of 0 or less draws no lines that way. With labels, each x grid
-    // value is written below the window and each y value to its left.
+    // step of 0 or less draws no lines that way. With labels, grid values
+    // are written below the window and to its left, as far as labelSpans
+    // says they can be read.
     void grid(float xStep, float yStep, bool labels);
-    // Whether every label grid(xStep, yStep, true) writes can be read where
-    // the chart is placed: x labels side by side within its width, half a
-    // space apart, and y labels clear of each other.
-    bool labelsFit(float xStep, float yStep);
-    // Pixels of the label font: the height of a label and the width of the
-    // widest y label of a 0 to 1 range ("0.5").
+
+    // Which grid values get a label.
+    enum class LabelSpan : uint8_t { ALL, ENDS, NONE };
+    struct LabelSpans {
+        LabelSpan x = LabelSpan::NONE;
+        LabelSpan y = LabelSpan::NONE;
+    };
+    // Pixels free for labels left of and below the window (none set: no
+    // limit); a y label stands LABEL_GAP pixels left of the window.
+    static constexpr int LABEL_GAP = 2;
+    struct LabelRoom {
+        int left = INT16_MAX;
+        int below = INT16_MAX;
+    };
+    void setLabelRoom(const LabelRoom& room) { labelRoom_ = room; }
+    // The labels grid(xStep, yStep, true) writes where the chart is placed,
+    // none meeting another: in x all grid values when they stand side by
+    // side half a space apart within the chart's width, else the first and
+    // the last when those do, else none (and none without a label's height
+    // of room below); in y all when neighbours are a label's height apart
+    // and the widest fits in the room to the left, else the bottom and top
+    // ones when those do, else none.
+    LabelSpans labelSpans(float xStep, float yStep);
+    // Pixel height of a label, and the width of a label's text.
     int labelHeight();
-    int yLabelWidth();
+    int labelWidth(std::string_view text);
 
     void line(float x1, float y1, float x2, float y2);
     void rectangle(float left, float bottom, float right, float top);
@@ -57,11 +77,13 @@ private:
     void applyPen();
     void applyLabelStyle();
     void drawLabels(float xStep, float yStep);  // a step of 0: no labels that way
-    // Calls place(left, text) for each x label at the pixel it starts from,
-    // centred under its grid line but kept inside the chart's width; returns
-    // whether each starts half a space after the one before.
+    LabelSpan xLabelSpan(float xStep);
+    LabelSpan yLabelSpan(float yStep);
+    // Calls place(left, text) for each x label of the span at the pixel it
+    // starts from, centred under its grid line but kept inside the chart's
+    // width; returns whether each starts half a space after the one before.
     template <typename Place>
-    bool placeXLabels(float xStep, Place place);
+    bool placeXLabels(float xStep, LabelSpan span, Place place);
 
     int16_t gridColor_ = 8;
     int16_t labelColor_ = 7;
@@ -69,6 +91,7 @@ private:
     int16_t penStyle_ = LINE_SOLID;
     int16_t penThickness_ = THICKNESS_NORMAL;
     PixelPoint position_;
+    LabelRoom labelRoom_;
 };
 
 }  // namespace tavrel

@@ -28,12 +28,23 @@ DisplayRule::Room DisplayRule::roomNow(MonitorScreen& screen, DisplaySet& set) {
     TextWindow& plot = screen.plot();
     screen.applyTextStyle();
     Chart& chart = set.chart();
-    const float labelLine = static_cast<float>(chart.labelHeight() + 3) / plot.scaleY();
-    const float yLabels = static_cast<float>(chart.yLabelWidth() + 3) / plot.scaleX();
-    // A title line keeps clear of the half of the top y label that stands
-    // above its panel.
-    return Room{std::max(1.05f * plot.textWidthWorld("0.5"), yLabels), plot.textHeightWorld("M") * 1.3f + labelLine / 2,
-                labelLine, yLabels, static_cast<float>(2 * chart.labelHeight() + 2) / plot.scaleY()};
+    const float label = static_cast<float>(chart.labelHeight());
+    const auto yLabels = [&](std::string_view widest) {
+        return static_cast<float>(chart.labelWidth(widest) + Chart::LABEL_GAP + 1) / plot.scaleX();
+    };
+    Room room{};
+    room.labelWidth = 1.05f * plot.textWidthWorld("0.5");
+    room.titleDrop = plot.textHeightWorld("M") * 1.15f;
+    room.title = room.titleDrop + (label / 2 + 2) / plot.scaleY();
+    room.xLabels = (label + 3) / plot.scaleY();
+    room.halfLabel = (label / 2 + 1) / plot.scaleY();
+    room.yLabels = yLabels("0.5");
+    room.yEnds = yLabels("1");
+    room.labelHeight = label / plot.scaleY();
+    room.panelWidth = 2 * label / plot.scaleX();
+    room.scaleX = plot.scaleX();
+    room.scaleY = plot.scaleY();
+    return room;
 }
 
 RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& room) {
@@ -44,35 +55,41 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& roo
     const float column = std::max(0.0f, (frame.right - row.labelRight) / 3.0f);
     const float termsRight = row.labelRight + column;
     const float thenRight = termsRight + column;
+    // x labels below a panel where the plot keeps its least height.
+    const auto below = [&](float height) {
+        return height - room.title - room.xLabels >= room.labelHeight ? room.xLabels : room.halfLabel;
+    };
+    const auto pixels = [](float percent, float scale) { return static_cast<int>(percent * scale); };
     if (row.slots > 0) {
         const float slotHeight = (frame.top - frame.bottom) / static_cast<float>(row.slots);
+        const float labels = below(slotHeight);
         for (int s = 0; s < row.slots; ++s) {
             const float top = frame.top - slotHeight * static_cast<float>(s);
             row.termPanels[static_cast<std::size_t>(s)] =
-                inset(row.labelRight, top - slotHeight + room.xLabels, termsRight, top - room.title);
+                inset(row.labelRight, top - slotHeight + labels, termsRight, top - room.title);
         }
+        row.termLabels = {pixels(room.labelWidth + GAP, room.scaleX), pixels(labels, room.scaleY)};
     }
-    const float panelBottom = frame.bottom + room.xLabels;
+    const float labels = below(frame.top - frame.bottom);
+    const float panelHeight = frame.top - frame.bottom - room.title - labels;
+    const float yLabels = panelHeight / 2 >= room.labelHeight + 1 / room.scaleY && column >= 3 * room.yLabels
+                              ? room.yLabels
+                              : room.yEnds;
+    const float panelBottom = frame.bottom + labels;
     const float panelTop = frame.top - room.title;
-    row.thenPanel = inset(termsRight + room.yLabels, panelBottom, thenRight, panelTop);
-    row.resultPanel = inset(thenRight + room.yLabels, panelBottom, frame.right, panelTop);
+    row.thenPanel = inset(termsRight + yLabels, panelBottom, thenRight, panelTop);
+    row.resultPanel = inset(thenRight + yLabels, panelBottom, frame.right, panelTop);
+    row.sideLabels = {pixels(yLabels + GAP, room.scaleX), pixels(labels, room.scaleY)};
     return row;
 }
 
-float DisplayRule::minimumHeight(int slots, const Room& room) {
-    return static_cast<float>(std::max(slots, 1)) * (room.title + room.panel + room.xLabels + GAP);
-}
-
-bool DisplayRule::labelsFit(const Rule& rule, const RuleRow& row) {
-    const auto fits = [this](const FuzzySet* set, const ScreenArea& panel) {
-        if (set == nullptr) return true;
-        set_.show(*set);
-        set_.place(panel, false);
-        return set_.labelsFit();
+bool DisplayRule::legible(const RuleRow& row, const Room& room) {
+    const auto plot = [&](const ScreenArea& panel) {
+        return panel.top - panel.bottom >= room.labelHeight && panel.right - panel.left >= room.panelWidth;
     };
     for (int s = 0; s < row.slots; ++s)
-        if (!fits(rule.term(s), row.termPanels[static_cast<std::size_t>(s)])) return false;
-    return fits(rule.consequent(), row.thenPanel) && fits(rule.consequent(), row.resultPanel);
+        if (!plot(row.termPanels[static_cast<std::size_t>(s)])) return false;
+    return plot(row.thenPanel) && plot(row.resultPanel);
 }
 
 void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row) {
@@ -88,7 +105,7 @@ void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row
     g.drawRectangle(plot.toPixelX(frame.left), plot.toPixelY(frame.bottom), plot.toPixelX(frame.right),
                     plot.toPixelY(frame.top), false);
     // Each title on the line above its panel.
-    const float textDrop = plot.textHeightWorld("M") * 1.15f;
+    const float textDrop = room.titleDrop;
     plot.drawText(frame.left + GAP, frame.top - textDrop, "IF");
     for (int s = 1; s < row.slots; ++s) {
         const Connective c = rule.connective(s);
@@ -96,13 +113,16 @@ void DisplayRule::layout(const Rule& rule, const ScreenArea& frame, RuleRow& row
         plot.drawText(frame.left + GAP / 2, row.termPanels[static_cast<std::size_t>(s)].top + room.title - textDrop,
                       c == Connective::AND ? "AND" : "OR");
     }
-    plot.drawText(row.thenPanel.left, frame.top - textDrop, "THEN");
-    // "RESULT" over its panel, moved left to stay inside the frame when the
-    // panel is narrower; cut only when it would then reach "THEN".
+    // "THEN" and "RESULT" over their columns, above the panels' y labels.
+    const float column = (frame.right - row.labelRight) / 3.0f;
+    const float thenLeft = row.labelRight + column + GAP;
+    plot.drawText(thenLeft, frame.top - textDrop, "THEN");
+    // "RESULT" moved left to stay inside the frame when its column is
+    // narrower; cut only when it would then reach "THEN".
     const float space = plot.textWidthWorld(" ");
     const float insideRight = frame.right - space / 2 - plot.textWidthWorld("RESULT");
     const float resultLeft =
-        std::max(row.thenPanel.left + plot.textWidthWorld("THEN") + space, std::min(row.resultPanel.left, insideRight));
+        std::max(thenLeft + plot.textWidthWorld("THEN") + space, std::min(thenLeft + column, insideRight));
     const int pixels = plot.toPixelX(frame.right) - plot.toPixelX(resultLeft) - 1;
     plot.drawText(resultLeft, frame.top - textDrop, plot.fittingText("RESULT", pixels));
     row.mustDraw = true;
@@ -115,7 +135,7 @@ bool DisplayRule::draw(const Rule& rule, RuleRow& row) {
         if (term == nullptr) continue;
         set_.show(*term);
         set_.setColors(colors.displayColors[3], colors.displayColors[4]);
-        set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw);
+        set_.place(row.termPanels[static_cast<std::size_t>(s)], row.mustDraw, row.termLabels);
         set_.drawAntecedent(&row.termPictures[static_cast<std::size_t>(s)]);
     }
     const float strength = static_cast<float>(rule.strength());
@@ -124,9 +144,9 @@ bool DisplayRule::draw(const Rule& rule, RuleRow& row) {
     if (consequent == nullptr) return false;
     set_.show(*consequent);
     set_.setColors(colors.displayColors[3], colors.displayColors[4]);
-    set_.place(row.thenPanel, row.mustDraw);
+    set_.place(row.thenPanel, row.mustDraw, row.sideLabels);
     set_.drawAtLevel(rule.strength(), true, false);
-    set_.place(row.resultPanel, row.mustDraw);
+    set_.place(row.resultPanel, row.mustDraw, row.sideLabels);
     set_.setDegree(rule.strength());
     set_.drawResult();
     row.lastStrength = strength;

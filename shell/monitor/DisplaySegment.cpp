@@ -309,9 +309,9 @@ void DisplaySegment::layoutViews(DisplayMode mode, const ScreenArea& area, float
         stack.bottom = std::min(stack.top, column.bottom + lineHeight_);
         shown = fitting(stack);
         screen_.applyTextStyle();
-        const std::string note = formatted("%d of %d outputs shown", shown, count);
-        const int pixels = plot.toPixelX(column.right) - plot.toPixelX(column.left);
-        plot.drawText(column.left + charWidth_, column.bottom + lineHeight_ * 0.2f, plot.fittingText(note, pixels));
+        const int pixels = plot.toPixelX(column.right) - plot.toPixelX(column.left + charWidth_);
+        plot.drawText(column.left + charWidth_, column.bottom + lineHeight_ * 0.2f,
+                      shownNote(plot, shown, count, "outputs", pixels));
     }
     for (int k = 0; k < count; ++k) {
         if (k < shown)

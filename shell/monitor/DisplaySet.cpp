@@ -34,8 +34,9 @@ void DisplaySet::show(const FuzzySet& set) {
     degree_ = set.degree();
 }
 
-void DisplaySet::place(const ScreenArea& panel, bool labels) {
+void DisplaySet::place(const ScreenArea& panel, bool labels, const Chart::LabelRoom& room) {
     chart_->place(panel, true);
+    chart_->setLabelRoom(room);
     labels_ = labels;
     drawn_ = false;
     if (value_ != nullptr) {
@@ -43,8 +44,6 @@ void DisplaySet::place(const ScreenArea& panel, bool labels) {
         xStep_ = (value_->maximum() - value_->minimum()) / 2.0f;
     }
 }
-
-bool DisplaySet::labelsFit() { return value_ != nullptr && chart_->labelsFit(xStep_, GRID_Y_STEP); }
 
 void DisplaySet::setColors(int curve, int marker) {
     curveColor_ = static_cast<int16_t>(curve);

@@ -61,9 +61,10 @@ Fzout::Layout Fzout::arrange(const ScreenArea& area) {
     TextWindow& plot = screen_.plot();
     const DisplayRule::Room room = DisplayRule::roomNow(screen_, *shownSet_);
     Layout l;
+    l.room = room;
     l.lineHeight = plot.textHeightWorld("M") * 1.5f;
     l.chart = ScreenArea{area.left + room.yLabels, area.bottom + room.xLabels, area.right - MARGIN,
-                         area.top - room.xLabels / 2};
+                         area.top - room.halfLabel};
     l.split = area.left + (area.right - area.left) * RULES_WIDTH;
     const float rightLeft = l.split + MARGIN;
     const float outputLabelWidth = plot.textWidthWorld("OUTPUT: ");
@@ -75,6 +76,7 @@ Fzout::Layout Fzout::arrange(const ScreenArea& area) {
     const float height = combinedTop - room.xLabels - valueTop;
     const float combinedBottom = combinedTop - height * 0.65f;
     l.combined = ScreenArea{rightLeft + room.yLabels, combinedBottom, l.chart.right, combinedTop};
+    l.combinedLabels = {static_cast<int>(room.yLabels * room.scaleX), static_cast<int>(room.xLabels * room.scaleY)};
     l.valueBand = ScreenArea{rightLeft, valueTop, l.chart.right, combinedBottom - room.xLabels};
     return l;
 }
@@ -82,34 +84,25 @@ Fzout::Layout Fzout::arrange(const ScreenArea& area) {
 bool Fzout::fits(const ScreenArea& area) {
     createWindows();
     const Layout l = arrange(area);
-    if (l.valueBand.top <= l.valueBand.bottom) return false;
-    const float minimum = output()->minimum(), maximum = output()->maximum();
-    const float step = (maximum - minimum) / 2.0f;
-    Chart& chart = *outputChart_;
-    for (const ScreenArea& part : {l.chart, l.combined}) {
-        chart.place(part, true);
-        chart.setRange(minimum, maximum, 0.0f, 1.0f);
-        if (!chart.labelsFit(step, 0.5f)) return false;
-    }
-    return true;
+    const ScreenArea& c = l.combined;
+    return l.valueBand.top > l.valueBand.bottom && c.top - c.bottom >= l.room.labelHeight &&
+           c.right - c.left >= l.room.panelWidth;
 }
 
-int16_t Fzout::rowsFitting(float height) {
-    const DisplayRule::Room room = DisplayRule::roomNow(screen_, *shownSet_);
-    float rowHeight = 0;
-    int16_t k = 0;
-    for (int16_t i = 0; i < ruleCount(); ++i) {
-        if (!ruleShown_[static_cast<std::size_t>(i)]) continue;
-        const Rule& shown = *rule(i);
-        rowHeight = std::max(rowHeight, DisplayRule::minimumHeight(shown.termCount(), room));
-        if (rowHeight * static_cast<float>(k + 1) > height) break;
-        const float top = layout_.chart.top;
-        const RuleRow row = DisplayRule::arrange(ScreenArea{layout_.chart.left, top - rowHeight, layout_.split, top},
-                                                 shown.termCount(), room);
-        if (!drawRule_->labelsFit(shown, row)) break;
-        ++k;
+int16_t Fzout::rowsFitting(const ScreenArea& rows) {
+    for (int16_t k = shownCount_; k > 0; --k) {
+        const float rowHeight = (rows.top - rows.bottom) / static_cast<float>(k);
+        int16_t legible = 0;
+        for (int16_t i = 0; i < ruleCount() && legible < k; ++i) {
+            if (!ruleShown_[static_cast<std::size_t>(i)]) continue;
+            const RuleRow row = DisplayRule::arrange(ScreenArea{rows.left, rows.top - rowHeight, rows.right, rows.top},
+                                                     rule(i)->termCount(), layout_.room);
+            if (!DisplayRule::legible(row, layout_.room)) break;
+            ++legible;
+        }
+        if (legible == k) return k;
     }
-    return k;
+    return 0;
 }
 
 void Fzout::placeBand(MarkerBand& band, const ScreenArea& part) {
@@ -133,29 +126,33 @@ void Fzout::locate(const ScreenArea& area) {
     const Layout& l = layout_;
 
     screen_.diagnostic("Prepare rule pos");
-    float rowsBottom = l.chart.bottom;
-    rowCount_ = rowsFitting(l.chart.top - rowsBottom);
+    // The rows take the output chart's y labels' room: they would hide them.
+    ScreenArea rows{area.left, l.chart.bottom, l.split, l.chart.top};
+    rowCount_ = rowsFitting(rows);
     if (rowCount_ < shownCount_) {
-        rowsBottom += l.lineHeight;  // for the line that says how many are shown
-        rowCount_ = rowsFitting(l.chart.top - rowsBottom);
+        rows.bottom += l.lineHeight;  // for the line that says how many are shown
+        rowCount_ = rowsFitting(rows);
     }
-    const float rowHeight = rowCount_ > 0 ? (l.chart.top - rowsBottom) / static_cast<float>(rowCount_) : 0.0f;
+    const float rowHeight = rowCount_ > 0 ? (rows.top - rows.bottom) / static_cast<float>(rowCount_) : 0.0f;
     for (int16_t k = 0; k < rowCount_; ++k) {
-        const float top = l.chart.top - rowHeight * static_cast<float>(k);
-        rowAreas_[static_cast<std::size_t>(k)] = ScreenArea{l.chart.left, top - rowHeight, l.split, top};
+        const float top = rows.top - rowHeight * static_cast<float>(k);
+        rowAreas_[static_cast<std::size_t>(k)] = ScreenArea{rows.left, top - rowHeight, rows.right, top};
     }
 
     screen_.diagnostic("Prepare rule");
     screen_.diagnostic("St_combined");
     combinedPanel_ = l.combined;
-    combinedSet_->place(combinedPanel_, true);
+    combinedSet_->place(combinedPanel_, true, l.combinedLabels);
     combinedGrid_.forget();  // the grid labels come with the next drawing
     screen_.diagnostic("st_output");
     outputChart_->place(l.chart, true);
     outputChart_->setRange(output()->minimum(), output()->maximum(), 0.0f, 1.0f);
+    const auto pixels = [&](float percent, float scale) { return static_cast<int>(percent * scale); };
+    outputChart_->setLabelRoom({rowCount_ > 0 ? 0 : pixels(l.room.yLabels, l.room.scaleX),
+                                pixels(l.room.xLabels, l.room.scaleY)});
     placeBand(bands_[0], l.valueBand);
     const float rowsRight = rowCount_ > 0 ? l.chart.left : l.split;  // no band where rows are
-    placeBand(bands_[1], ScreenArea{l.chart.left, rowsBottom, rowsRight, l.chart.top});
+    placeBand(bands_[1], ScreenArea{l.chart.left, rows.bottom, rowsRight, l.chart.top});
     valueText_->place(ScreenArea{l.valueLeft, l.chart.bottom + MARGIN, l.chart.right,
                                  l.chart.bottom + MARGIN + l.lineHeight},
                       true);
@@ -202,10 +199,10 @@ void Fzout::drawTitles() {
     plot.drawText(combinedPanel_.left, combinedPanel_.top + l.lineHeight * 0.3f, "RESULT");
     plot.drawText(l.split + MARGIN, l.outputLabelY + l.lineHeight * 0.2f, "OUTPUT: ");
     if (rowCount_ < shownCount_) {
-        const std::string note = formatted("%d of %d rules shown", rowCount_, shownCount_);
-        // Cut a space short of the value side.
-        const int pixels = plot.toPixelX(l.split) - plot.toPixelX(l.chart.left + MARGIN + plot.textWidthWorld(" "));
-        plot.drawText(l.chart.left + MARGIN, l.chart.bottom + l.lineHeight * 0.2f, plot.fittingText(note, pixels));
+        // Ending a space short of the value side.
+        const float left = (rowCount_ > 0 ? area_.left : l.chart.left) + MARGIN;  // clear of the chart's y labels
+        const int pixels = plot.toPixelX(l.split - plot.textWidthWorld(" ")) - plot.toPixelX(left);
+        plot.drawText(left, l.chart.bottom + l.lineHeight * 0.2f, shownNote(plot, rowCount_, shownCount_, "rules", pixels));
     }
 }
 
@@ -227,7 +224,7 @@ void Fzout::drawCombined() {
         combinedSet_->show(*consequent);
         combinedSet_->setColors(colors.variableColors[static_cast<std::size_t>(i) % colors.variableColors.size()],
                                 colors.displayColors[4]);
-        if (first) combinedSet_->place(combinedPanel_, layoutChanged_);
+        if (first) combinedSet_->place(combinedPanel_, layoutChanged_, layout_.combinedLabels);
         combinedSet_->drawAtLevel(rule(i)->strength(), first, false, &combinedGrid_);
         first = false;
     }

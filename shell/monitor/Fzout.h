@@ -75,6 +75,8 @@ private:
         float outputLabelY = 0;
         float valueLeft = 0;
         float lineHeight = 0;
+        Chart::LabelRoom combinedLabels;  // pixels for the combined panel's labels
+        DisplayRule::Room room{};         // around the panels of rule rows
     };
     // A part of the output chart nothing else covers, where the value marker
     // shows; its world is the output chart's world there.
@@ -86,8 +88,9 @@ private:
 
     void createWindows();
     Layout arrange(const ScreenArea& area);
-    // Shown rules from the first whose rows can be read in that height.
-    int16_t rowsFitting(float height);
+    // How many shown rules, from the first, have legible rows when they
+    // share the area.
+    int16_t rowsFitting(const ScreenArea& rows);
     void placeBand(MarkerBand& band, const ScreenArea& part);
     void drawTitles();
     void drawCombined();
