@@ -72,9 +72,13 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& roo
     }
     const float labels = below(frame.top - frame.bottom);
     const float panelHeight = frame.top - frame.bottom - room.title - labels;
-    const float yLabels = panelHeight / 2 >= room.labelHeight + 1 / room.scaleY && column >= 3 * room.yLabels
-                              ? room.yLabels
-                              : room.yEnds;
+    // y labels 0, 0.5 and 1 where they leave the panel twice their width,
+    // else 0 and 1 where they leave a plot, else none.
+    float yLabels = 0;
+    if (panelHeight / 2 >= room.labelHeight + 1 / room.scaleY && column >= 3 * room.yLabels)
+        yLabels = room.yLabels;
+    else if (column - room.yEnds - 2 * GAP >= room.panelWidth)
+        yLabels = room.yEnds;
     const float panelBottom = frame.bottom + labels;
     const float panelTop = frame.top - room.title;
     row.thenPanel = inset(termsRight + yLabels, panelBottom, thenRight, panelTop);

@@ -57,8 +57,8 @@ public:
     // (terms, THEN, result). Term slots share the height, slot 0 at the top;
     // every panel has its title line above it and its x labels below when
     // the plot keeps its least height, and the THEN and result panels their
-    // y labels to their left, all three when that leaves the panel twice
-    // their width, else 0 and 1.
+    // y labels to their left: all three when that leaves the panel twice
+    // their width, else 0 and 1 when that leaves room for a plot, else none.
     static RuleRow arrange(const ScreenArea& frame, int slots, const Room& room);
     // Whether every panel of the arranged row has room for a plot.
     static bool legible(const RuleRow& row, const Room& room);

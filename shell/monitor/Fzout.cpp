@@ -195,8 +195,12 @@ void Fzout::drawTitles() {
     screen_.applyTextStyle();
     plot.activate();
     const Layout& l = layout_;
-    plot.drawText(combinedPanel_.left, combinedPanel_.top + l.lineHeight * 1.2f, "COMBINED");
-    plot.drawText(combinedPanel_.left, combinedPanel_.top + l.lineHeight * 0.3f, "RESULT");
+    // The titles from the right part's left edge, above the panel's top y label.
+    const float titleLeft = l.split + MARGIN;
+    const float resultBottom = combinedPanel_.top + l.room.halfLabel + l.lineHeight * 0.1f;
+    const int titleWidth = plot.toPixelX(l.chart.right) - plot.toPixelX(titleLeft);
+    plot.drawText(titleLeft, resultBottom + l.lineHeight * 0.9f, plot.fittingText("COMBINED", titleWidth));
+    plot.drawText(titleLeft, resultBottom, plot.fittingText("RESULT", titleWidth));
     plot.drawText(l.split + MARGIN, l.outputLabelY + l.lineHeight * 0.2f, "OUTPUT: ");
     if (rowCount_ < shownCount_) {
         // Ending a space short of the value side.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/support/CapturedFile.h"
 #include "ui/ColorScheme.h"
 #include "ui/ColumnPanel.h"
+#include "ui/Painter.h"
 #include "ui/TextWindow.h"
 
 namespace tavrel::testing {
@@ -163,12 +165,14 @@ TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) 
 // The titles of a rule row ("IF", "AND", "THEN", "RESULT") stay inside its
 // frame: every pixel of the frame's right and top edges keeps the frame's colour.
 TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
-    DisplaySegment& shown = roomyWithThreeRules();
+    DisplaySegment& shown = controller();
+    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+    for (int16_t n = 0; n < 3; ++n) shown.setRuleShown(n, true);
     struct Font {
         int font, size;
     };
     for (const Font font : {Font{0, 1}, Font{2, 4}})
-        for (float split : {2.0f, 5.0f, 10.0f}) {
+        for (float split : {2.0f, 20.0f, 55.0f}) {
             SCOPED_TRACE(::testing::Message() << "split " << split << " font " << font.font);
             settings.windowSplit = split;
             settings.textFont = font.font;
@@ -298,6 +302,12 @@ TEST_F(DisplaySegmentTest, NinetyNineRulesAndTenOutputsOnTheMonitor) {
     EXPECT_EQ(crowd.outputViewCount(), 10);
 }
 
+// A text written on the screen and its box in pixels.
+struct WrittenText {
+    Painter::TextBox box;
+    std::string text;
+};
+
 // A segment with the given number of outputs, three rules each.
 std::string outputsSegment(int outputs) {
     std::string text = "SEGMENT OUTS\nIN A (0, 10)\nIN B (-5, 5)\n";
@@ -334,7 +344,7 @@ TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
     const Case cases[] = {
         {1, DisplayMode::DISPLAY_NO_PLOT, 55}, {2, DisplayMode::DISPLAY_NO_PLOT, 55},
         {10, DisplayMode::DISPLAY_NO_PLOT, 55}, {10, DisplayMode::DISPLAY_WHOLE, 55},
-        {10, DisplayMode::DISPLAY_NO_PLOT, 5},
+        {10, DisplayMode::DISPLAY_NO_PLOT, 5}, {10, DisplayMode::DISPLAY_NO_PLOT, 80},
     };
     TextWindow& plot = monitor.plot();
     for (const Case& c : cases) {
@@ -345,7 +355,11 @@ TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
         settings.windowSplit = c.split;
         shown.setDisplayMode(c.mode);
         windows.screenWindow().clear(false);
+        std::vector<WrittenText> texts;
+        graphics.painter().watchText(
+            [&](const Painter::TextBox& box, std::string_view text) { texts.push_back({box, std::string(text)}); });
         shown.layout(MONITOR);
+        graphics.painter().watchText({});
         runSteps(shown, 2);
         const std::vector<uint8_t> together = pixels();
         std::vector<Fzout*> laidOut;
@@ -372,6 +386,19 @@ TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
             EXPECT_GT(written, 0);
         else
             EXPECT_EQ(lowest, MONITOR.bottom);
+        // Written whole, if shortened, inside the view column below the views.
+        const std::string shownOf = std::to_string(laidOut.size()) + (c.outputs == 1 ? "/1" : "/10");
+        const auto isNote = [&](const WrittenText& t) {
+            return t.text == std::to_string(laidOut.size()) + " of " + std::to_string(c.outputs) + " outputs shown" ||
+                   t.text == shownOf + " outputs" || t.text == shownOf;
+        };
+        const auto found = std::find_if(texts.begin(), texts.end(), isNote);
+        ASSERT_EQ(found != texts.end(), laidOut.size() < static_cast<std::size_t>(c.outputs));
+        if (found == texts.end()) continue;
+        EXPECT_GE(found->box.left, plot.toPixelX(shown.fzout(0)->area().left));
+        EXPECT_LE(found->box.right, Framebuffer::WIDTH - 1);
+        EXPECT_GE(found->box.top, plot.toPixelY(lowest));
+        EXPECT_LE(found->box.bottom, plot.toPixelY(MONITOR.bottom));
     }
 }
 
@@ -431,6 +458,93 @@ TEST_F(DisplaySegmentTest, EveryPanelAndTheOutputChartCarryTheirLabels) {
     const int top = plot.toPixelY(chart.top), bottom = plot.toPixelY(chart.bottom);
     const int marker = monitor.colors().displayColors[4];
     EXPECT_GE(count(marker, px - 2, top, px + 2, bottom), bottom - top - 1);
+}
+
+bool overlap(const Painter::TextBox& a, const Painter::TextBox& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// At the default window split in whole mode the heating controller's view
+// shows its shown rules as rows with two IF slots each; no text of the view
+// (titles, grid labels of every panel and of the output chart, the value,
+// the line of rules shown) meets another or leaves the view, the line of
+// rules shown is written whole, and each IF panel keeps y labels at least
+// 0 and 1 to its left.
+TEST_F(DisplaySegmentTest, HeatingRowsAtTheDefaultSplitWithTextsApart) {
+    struct Case {
+        float split;
+        std::vector<int16_t> rules;
+        int16_t rows;  // -1: as many as fit, at least one
+    };
+    const Case cases[] = {
+        {Settings{}.windowSplit, {7, 8}, 2},
+        {Settings{}.windowSplit, {0, 1, 2, 3, 4, 5, 6, 7, 8}, -1},
+        {70, {7, 8}, -1},
+        {20, {0, 1, 2, 3, 4, 5, 6, 7, 8}, -1},
+    };
+    TextWindow& plot = monitor.plot();
+    const std::regex note(R"((\d+) of 9 rules shown|(\d+)/9 rules|(\d+)/9)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "split " << c.split << ", " << c.rules.size() << " rules");
+        DisplaySegment& shown = controller();
+        settings.windowSplit = c.split;
+        shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+        for (int16_t n = 0; n < 9; ++n) shown.setRuleShown(n, false);
+        for (int16_t n : c.rules) shown.setRuleShown(n, true);
+        windows.screenWindow().clear(false);
+        shown.layout(MONITOR);
+        runSteps(shown, 1);
+        Fzout& view = *shown.fzout(0);
+        ASSERT_TRUE(view.located());
+        if (c.rows >= 0)
+            ASSERT_EQ(view.rowCount(), c.rows);
+        else
+            ASSERT_GT(view.rowCount(), 0);
+
+        std::vector<WrittenText> texts;
+        graphics.painter().watchText(
+            [&](const Painter::TextBox& box, std::string_view text) { texts.push_back({box, std::string(text)}); });
+        windows.screenWindow().clear(false);
+        view.locate(view.area());
+        view.draw();
+        graphics.painter().watchText({});
+
+        const ScreenArea& area = view.area();
+        const Painter::TextBox inside{plot.toPixelX(area.left), plot.toPixelY(area.top), plot.toPixelX(area.right),
+                                      plot.toPixelY(area.bottom)};
+        bool noteWritten = false;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const WrittenText& t = texts[i];
+            EXPECT_TRUE(t.box.left >= inside.left && t.box.right <= inside.right && t.box.top >= inside.top &&
+                        t.box.bottom <= inside.bottom)
+                << '"' << t.text << "\" leaves the view";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(overlap(t.box, texts[j].box)) << '"' << t.text << "\" meets \"" << texts[j].text << '"';
+            std::smatch m;
+            if (std::regex_match(t.text, m, note)) {
+                noteWritten = true;
+                EXPECT_EQ(std::stoi(m[1].matched ? m[1] : m[2].matched ? m[2] : m[3]), view.rowCount());
+            }
+        }
+        EXPECT_EQ(noteWritten, view.rowCount() < view.shownCount());
+
+        const auto labelLeftOf = [&](const ScreenArea& panel, const char* label) {
+            const int left = plot.toPixelX(panel.left);
+            return std::any_of(texts.begin(), texts.end(), [&](const WrittenText& t) {
+                return t.text == label && t.box.right < left && t.box.right > left - 8 &&
+                       t.box.bottom >= plot.toPixelY(panel.top) - 8 && t.box.top <= plot.toPixelY(panel.bottom) + 8;
+            });
+        };
+        if (c.rows < 0) continue;
+        for (int16_t slot : c.rules) {
+            const RuleRow& row = view.row(slot);
+            EXPECT_EQ(row.slots, 2);
+            for (int s = 0; s < row.slots; ++s) {
+                const ScreenArea& panel = row.termPanels[static_cast<std::size_t>(s)];
+                EXPECT_TRUE(labelLeftOf(panel, "0") && labelLeftOf(panel, "1")) << "rule " << slot << " term " << s;
+            }
+        }
+    }
 }
 
 }  // namespace
