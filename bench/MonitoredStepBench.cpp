@@ -1,9 +1,7 @@
 // One step of the heating example in simulation mode with the monitor in
 // whole mode: values under the columns, rule marks, strip charts and the
-// fuzzy output view of the controller's CHANGE with four rules shown (at a
-// window split of 2 %, so that the view has room for rule rows; it draws as
-// many as can be read), all drawn into the framebuffer, headless. Items are
-// monitored steps.
+// fuzzy output view of the controller's CHANGE with four rules shown, all
+// drawn into the framebuffer, headless. Items are monitored steps.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -40,7 +38,6 @@ void BM_MonitoredStep(benchmark::State& state) {
     }
     WindowSystem windows(graphics, console);
     Settings settings;
-    settings.windowSplit = 2.0f;
     DialogServices dialogs(windows);
     SettingsReader settingsReader(settings, nullptr, &console, nullptr, nullptr);
     MonitorScreen monitor(windows, settings);
