@@ -26,16 +26,17 @@ public:
 
     // Dotted grid lines every xStep and yStep from the range's minimum; a
     // step of 0 or less draws no lines that way. With labels, grid values
-    // are written below the window and to its left, as far as labelSpans
-    // says they can be read.
+    // are written below the window and to its left where they can be read,
+    // none meeting another: in x all when they stand side by side half a
+    // space apart within the window's width, else the first and the last
+    // when those do, else none (and none without a label's height of room
+    // below); in y all when neighbours are a label's height apart and the
+    // widest fits in the room to the left, else the bottom and top ones
+    // when those do, else none.
     void grid(float xStep, float yStep, bool labels);
-
-    // Which grid values get a label.
+    // Which grid values of an axis get a label.
     enum class LabelSpan : uint8_t { ALL, ENDS, NONE };
-    struct LabelSpans {
-        LabelSpan x = LabelSpan::NONE;
-        LabelSpan y = LabelSpan::NONE;
-    };
+
     // Pixels free for labels left of and below the window (none set: no
     // limit); a y label stands LABEL_GAP pixels left of the window.
     static constexpr int LABEL_GAP = 2;
@@ -44,14 +45,6 @@ public:
         int below = INT16_MAX;
     };
     void setLabelRoom(const LabelRoom& room) { labelRoom_ = room; }
-    // The labels grid(xStep, yStep, true) writes where the chart is placed,
-    // none meeting another: in x all grid values when they stand side by
-    // side half a space apart within the chart's width, else the first and
-    // the last when those do, else none (and none without a label's height
-    // of room below); in y all when neighbours are a label's height apart
-    // and the widest fits in the room to the left, else the bottom and top
-    // ones when those do, else none.
-    LabelSpans labelSpans(float xStep, float yStep);
     // Pixel height of a label, and the width of a label's text.
     int labelHeight();
     int labelWidth(std::string_view text);
@@ -74,9 +67,15 @@ public:
     static constexpr int MAX_GRID_LINES = 50;
 
 private:
+    struct LabelSpans {
+        LabelSpan x = LabelSpan::NONE;
+        LabelSpan y = LabelSpan::NONE;
+    };
+
     void applyPen();
     void applyLabelStyle();
     void drawLabels(float xStep, float yStep);  // a step of 0: no labels that way
+    LabelSpans labelSpans(float xStep, float yStep);
     LabelSpan xLabelSpan(float xStep);
     LabelSpan yLabelSpan(float yStep);
     // Calls place(left, text) for each x label of the span at the pixel it

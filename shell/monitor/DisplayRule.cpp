@@ -59,7 +59,6 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& roo
     const auto below = [&](float height) {
         return height - room.title - room.xLabels >= room.labelHeight ? room.xLabels : room.halfLabel;
     };
-    const auto pixels = [](float percent, float scale) { return static_cast<int>(percent * scale); };
     if (row.slots > 0) {
         const float slotHeight = (frame.top - frame.bottom) / static_cast<float>(row.slots);
         const float labels = below(slotHeight);
@@ -68,7 +67,7 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& roo
             row.termPanels[static_cast<std::size_t>(s)] =
                 inset(row.labelRight, top - slotHeight + labels, termsRight, top - room.title);
         }
-        row.termLabels = {pixels(room.labelWidth + GAP, room.scaleX), pixels(labels, room.scaleY)};
+        row.termLabels = room.labels(room.labelWidth + GAP, labels);
     }
     const float labels = below(frame.top - frame.bottom);
     const float panelHeight = frame.top - frame.bottom - room.title - labels;
@@ -83,7 +82,7 @@ RuleRow DisplayRule::arrange(const ScreenArea& frame, int slots, const Room& roo
     const float panelTop = frame.top - room.title;
     row.thenPanel = inset(termsRight + yLabels, panelBottom, thenRight, panelTop);
     row.resultPanel = inset(thenRight + yLabels, panelBottom, frame.right, panelTop);
-    row.sideLabels = {pixels(yLabels + GAP, room.scaleX), pixels(labels, room.scaleY)};
+    row.sideLabels = room.labels(yLabels + GAP, labels);
     return row;
 }
 

@@ -49,6 +49,11 @@ public:
         float labelHeight;  // one label
         float panelWidth;   // least width of a legible plot; its least height is labelHeight
         float scaleX, scaleY;  // pixels per percent
+
+        // Room for labels left of and below a panel, in pixels.
+        Chart::LabelRoom labels(float left, float below) const {
+            return {static_cast<int>(left * scaleX), static_cast<int>(below * scaleY)};
+        }
     };
     // The room of the monitor's text style and the charts' label font now.
     static Room roomNow(MonitorScreen& screen, DisplaySet& set);

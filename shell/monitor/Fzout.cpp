@@ -76,7 +76,7 @@ Fzout::Layout Fzout::arrange(const ScreenArea& area) {
     const float height = combinedTop - room.xLabels - valueTop;
     const float combinedBottom = combinedTop - height * 0.65f;
     l.combined = ScreenArea{rightLeft + room.yLabels, combinedBottom, l.chart.right, combinedTop};
-    l.combinedLabels = {static_cast<int>(room.yLabels * room.scaleX), static_cast<int>(room.xLabels * room.scaleY)};
+    l.combinedLabels = room.labels(room.yLabels, room.xLabels);
     l.valueBand = ScreenArea{rightLeft, valueTop, l.chart.right, combinedBottom - room.xLabels};
     return l;
 }
@@ -147,9 +147,7 @@ void Fzout::locate(const ScreenArea& area) {
     screen_.diagnostic("st_output");
     outputChart_->place(l.chart, true);
     outputChart_->setRange(output()->minimum(), output()->maximum(), 0.0f, 1.0f);
-    const auto pixels = [&](float percent, float scale) { return static_cast<int>(percent * scale); };
-    outputChart_->setLabelRoom({rowCount_ > 0 ? 0 : pixels(l.room.yLabels, l.room.scaleX),
-                                pixels(l.room.xLabels, l.room.scaleY)});
+    outputChart_->setLabelRoom(l.room.labels(rowCount_ > 0 ? 0.0f : l.room.yLabels, l.room.xLabels));
     placeBand(bands_[0], l.valueBand);
     const float rowsRight = rowCount_ > 0 ? l.chart.left : l.split;  // no band where rows are
     placeBand(bands_[1], ScreenArea{l.chart.left, rows.bottom, rowsRight, l.chart.top});

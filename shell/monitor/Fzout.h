@@ -37,8 +37,8 @@ public:
     bool ruleShown(int16_t slot) const;
     int16_t shownCount() const { return shownCount_; }
 
-    // Whether the display can be read in the area: its charts have room for
-    // their labels.
+    // Whether the display can be read in the area: its combined panel and
+    // the band the value is marked in have room for a plot.
     bool fits(const ScreenArea& area);
     // Lays the display out in the area (percent of the screen); the next
     // draw draws everything.
