@@ -366,8 +366,12 @@ TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
         for (int16_t o = 0; o < c.outputs; ++o)
             if (shown.fzout(o)->located()) laidOut.push_back(shown.fzout(o));
         ASSERT_GE(laidOut.size(), 1u);
-        if (c.outputs == 1) EXPECT_EQ(laidOut.size(), 1u);
-        if (c.outputs == 10) EXPECT_LT(laidOut.size(), 10u);  // 10 views in at most 375 pixel rows
+        if (c.outputs == 1) {
+            EXPECT_EQ(laidOut.size(), 1u);
+        }
+        if (c.outputs == 10) {
+            EXPECT_LT(laidOut.size(), 10u);  // 10 views in at most 375 pixel rows
+        }
 
         float lowest = 100;
         for (Fzout* view : laidOut) {
