@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace tavrel {
@@ -200,6 +201,14 @@ public:
     // Extent along and across the writing direction.
     int textWidth(std::string_view text) const;
     int textHeight(std::string_view text) const;
+    // The screen box a text is given (inclusive, before clipping).
+    struct TextBox {
+        int64_t left, top, right, bottom;
+    };
+    // Told of every text written from now on, with its box; for checks of
+    // where texts go. An empty watcher stops it.
+    using TextWatcher = std::function<void(const TextBox&, std::string_view)>;
+    void watchText(TextWatcher watcher) { textWatcher_ = std::move(watcher); }
 
     // Bytes of a 16-colour planar image of the area (four planes of
     // ceil(width / 8) bytes per row, plus a 6-byte header), or
@@ -239,6 +248,7 @@ private:
     Framebuffer& target_;
     const FontSet* fonts_;
     PainterState state_;
+    TextWatcher textWatcher_;
 };
 
 }  // namespace tavrel

@@ -73,6 +73,7 @@ void Painter::outTextXY(int x, int y, std::string_view text) {
     if (settings.horizontal == JUSTIFY_RIGHT) left -= boxWidth - 1;
     if (settings.vertical == JUSTIFY_CENTER) top -= boxHeight / 2;
     if (settings.vertical == JUSTIFY_BOTTOM) top -= boxHeight - 1;
+    if (textWatcher_ && !text.empty()) textWatcher_(TextBox{left, top, left + boxWidth - 1, top + boxHeight - 1}, text);
     if (isStroke(settings.font))
         drawStrokeText(left, top, text);
     else

@@ -283,17 +283,45 @@ void DisplaySegment::layoutPlots(DisplayMode mode, const ScreenArea& area, float
     plots_.restart();
 }
 
+// As many views as can be read, from the first output, and a line saying
+// how many are shown when not all.
 void DisplaySegment::layoutViews(DisplayMode mode, const ScreenArea& area, float tableTop) {
     if (outputViewCount_ == 0)
         for (int16_t o = 0; o < outputCount(); ++o) setOutputView(o, true);
     // The views start at the split, right of the table's marks and numbers.
     const float split = std::max(screen_.settings().windowSplit, rulesTable_->placedRight());
     const ScreenArea column = monitor_layout::viewColumn(mode, area, plotArea_, split, tableTop);
-    int k = 0;
-    for (int16_t o = 0; o < outputCount(); ++o) {
-        if (!outputView(o)) continue;
-        fzout(o)->locate(monitor_layout::slice(column, outputViewCount_, k++));
+    std::vector<Fzout*> views;
+    for (int16_t o = 0; o < outputCount(); ++o)
+        if (outputView(o)) views.push_back(fzout(o));
+    const int count = static_cast<int>(views.size());
+    const auto fitting = [&](const ScreenArea& stack) {
+        for (int n = count; n > 0; --n) {
+            int k = 0;
+            while (k < n && views[static_cast<std::size_t>(k)]->fits(monitor_layout::slice(stack, n, k))) ++k;
+            if (k == n) return n;
+        }
+        return 0;
+    };
+    ScreenArea stack = column;
+    int shown = fitting(stack);
+    TextWindow& plot = screen_.plot();
+    if (shown < count) {
+        stack.bottom = std::min(stack.top, column.bottom + lineHeight_);
+        shown = fitting(stack);
+        screen_.applyTextStyle();
+        const int pixels = plot.toPixelX(column.right) - plot.toPixelX(column.left + charWidth_);
+        plot.drawText(column.left + charWidth_, column.bottom + lineHeight_ * 0.2f,
+                      shownNote(plot, shown, count, "outputs", pixels));
     }
+    for (int k = 0; k < count; ++k) {
+        if (k < shown)
+            views[static_cast<std::size_t>(k)]->locate(monitor_layout::slice(stack, shown, k));
+        else
+            views[static_cast<std::size_t>(k)]->hide();
+    }
+    screen_.applyTextStyle();
+    plot.applyTextStyle();  // measuring the views' labels changed it
 }
 
 void DisplaySegment::showValues() {

@@ -34,8 +34,9 @@ void DisplaySet::show(const FuzzySet& set) {
     degree_ = set.degree();
 }
 
-void DisplaySet::place(const ScreenArea& panel, bool labels) {
+void DisplaySet::place(const ScreenArea& panel, bool labels, const Chart::LabelRoom& room) {
     chart_->place(panel, true);
+    chart_->setLabelRoom(room);
     labels_ = labels;
     drawn_ = false;
     if (value_ != nullptr) {
@@ -65,7 +66,7 @@ void DisplaySet::clearWithGrid(SavedPanel* background) {
     key[5] = chart_->gridColor();
     if (background != nullptr && background->restore(*chart_, key)) return;
     chart_->clear(false);
-    chart_->grid(xStep_, GRID_Y_STEP, labels_, false);
+    chart_->grid(xStep_, GRID_Y_STEP, labels_);
     labels_ = false;
     if (background != nullptr) background->save(*chart_, key);
 }
@@ -77,7 +78,7 @@ void DisplaySet::drawAtLevel(uint16_t level, bool clearFirst, bool skipUnchanged
     if (clearFirst) {
         clearWithGrid(background);
     } else if (background == nullptr) {
-        chart.grid(xStep_, GRID_Y_STEP, labels_, false);
+        chart.grid(xStep_, GRID_Y_STEP, labels_);
         labels_ = false;
     }
     const Outline o = outline(level);

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/monitor/Chart.h"
 #include "ui/Viewport.h"
 
 namespace tavrel {
 
-class Chart;
 class FuzzySet;
 class SavedPanel;
 class ScaledValue;
@@ -29,7 +29,8 @@ public:
     // Places the chart on the panel with the variable's range in x and 0 to
     // 1 in y; with labels, the next drawing labels the grid (the first
     // drawing on a panel after a layout).
-    void place(const ScreenArea& panel, bool labels);
+    // The labels go where the room around the panel lets them be read.
+    void place(const ScreenArea& panel, bool labels, const Chart::LabelRoom& room = {});
 
     // The trapezoid cut at the level (on the truth scale). skipUnchanged:
     // nothing happens when the set was drawn at this level already. With a

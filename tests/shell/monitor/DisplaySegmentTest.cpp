@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -7,10 +9,12 @@
 #include "MonitorFixture.h"
 #include "core/KeyCodes.h"
 #include "engine/FuzzySet.h"
+#include "engine/ScaledValue.h"
 #include "shell/monitor/Fzout.h"
 #include "tests/support/CapturedFile.h"
 #include "ui/ColorScheme.h"
 #include "ui/ColumnPanel.h"
+#include "ui/Painter.h"
 #include "ui/TextWindow.h"
 
 namespace tavrel::testing {
@@ -26,11 +30,13 @@ protected:
         system.setTimeIncrement(0.06f);
     }
     DisplaySegment& controller() { return segment(1); }
-    // The controller in whole mode with its first four rules shown.
-    DisplaySegment& wholeWithFourRules() {
+    // The controller in no-plot mode with its first three rules shown, and
+    // room enough for their rows.
+    DisplaySegment& roomyWithThreeRules() {
         DisplaySegment& shown = controller();
-        shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
-        for (int16_t n = 0; n < 4; ++n) shown.setRuleShown(n, true);
+        settings.windowSplit = 2;
+        shown.setDisplayMode(DisplayMode::DISPLAY_NO_PLOT);
+        for (int16_t n = 0; n < 3; ++n) shown.setRuleShown(n, true);
         return shown;
     }
     void runSteps(DisplaySegment& shown, int steps) {
@@ -201,31 +207,34 @@ TEST_F(DisplaySegmentTest, ShownRulesReachTheViewAndTheRecord) {
 }
 
 TEST_F(DisplaySegmentTest, ThenAndResultPanelsRedrawOnlyWhenTheStrengthChanges) {
-    DisplaySegment& shown = wholeWithFourRules();
+    DisplaySegment& shown = roomyWithThreeRules();
     shown.layout(MONITOR);
     Fzout& view = *shown.fzout(0);
     view.draw();
-    EXPECT_EQ(view.resultsDrawn(), 4);  // after a layout: all
+    ASSERT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.resultsDrawn(), 3);  // after a layout: all
     view.draw();
     EXPECT_EQ(view.resultsDrawn(), 0);  // nothing ran in between
     system.initializeAll();
     for (int i = 0; i < 3; ++i) system.step();
     view.draw();
     int16_t changed = 0;
-    for (int16_t n = 0; n < 4; ++n) changed += view.rule(n)->strength() != 0;
-    EXPECT_LE(view.resultsDrawn(), 4);
+    for (int16_t n = 0; n < 3; ++n) changed += view.rule(n)->strength() != 0;
+    EXPECT_LE(view.resultsDrawn(), 3);
     EXPECT_GE(view.resultsDrawn(), changed > 0 ? 1 : 0);
 }
 
 // The titles of a rule row ("IF", "AND", "THEN", "RESULT") stay inside its
 // frame: every pixel of the frame's right and top edges keeps the frame's colour.
 TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
-    DisplaySegment& shown = wholeWithFourRules();
+    DisplaySegment& shown = controller();
+    shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+    for (int16_t n = 0; n < 3; ++n) shown.setRuleShown(n, true);
     struct Font {
         int font, size;
     };
     for (const Font font : {Font{0, 1}, Font{2, 4}})
-        for (float split : {20.0f, 55.0f, 70.0f}) {
+        for (float split : {2.0f, 20.0f, 55.0f}) {
             SCOPED_TRACE(::testing::Message() << "split " << split << " font " << font.font);
             settings.windowSplit = split;
             settings.textFont = font.font;
@@ -234,9 +243,10 @@ TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
             shown.layout(MONITOR);
             runSteps(shown, 1);
             const Fzout& view = *shown.fzout(0);
+            EXPECT_GT(view.rowCount(), 0);
             TextWindow& plot = monitor.plot();
             const int frameColor = monitor.colors().displayColors[0];
-            for (int16_t k = 0; k < view.shownCount(); ++k) {
+            for (int16_t k = 0; k < view.rowCount(); ++k) {
                 const ScreenArea& frame = view.rowArea(k);
                 const int left = plot.toPixelX(frame.left), right = plot.toPixelX(frame.right);
                 const int top = plot.toPixelY(frame.top), bottom = plot.toPixelY(frame.bottom);
@@ -250,7 +260,7 @@ TEST_F(DisplaySegmentTest, RuleRowTitlesStayInsideTheirFrames) {
 // screen must be what drawing everything afresh makes, also after a set
 // changed its shape between cycles.
 TEST_F(DisplaySegmentTest, SavedIfPanelsShowWhatAFreshDrawingShows) {
-    DisplaySegment& shown = wholeWithFourRules();
+    DisplaySegment& shown = roomyWithThreeRules();
     shown.layout(MONITOR);
     Fzout& view = *shown.fzout(0);
     system.initializeAll();
@@ -280,7 +290,7 @@ TEST_F(DisplaySegmentTest, SavedIfPanelsShowWhatAFreshDrawingShows) {
     expectAsFresh("after a set changed its shape");
 }
 
-TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheCombinedPanelAndTheValue) {
+TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheOutputChartTheCombinedPanelAndTheValue) {
     DisplaySegment& shown = controller();
     shown.setDisplayMode(DisplayMode::DISPLAY_NO_PLOT);
     windows.screenWindow().clear(false);
@@ -289,8 +299,12 @@ TEST_F(DisplaySegmentTest, NoRuleShownDrawsOnlyTheCombinedPanelAndTheValue) {
     runSteps(shown, 2);
     EXPECT_EQ(view.resultsDrawn(), 0);
     EXPECT_GT(drawnIn(view.combinedPanel()), 0);
-    const ScreenArea& rows{MONITOR.left + 56, 10, 56 + 0.5f * 44 * Fzout::RULES_WIDTH, 80};
-    EXPECT_EQ(drawnIn(rows), 0);
+    // The rows' part shows the output chart, no row frame.
+    const ScreenArea& chart = view.outputChartArea();
+    TextWindow& plot = monitor.plot();
+    EXPECT_EQ(count(monitor.colors().displayColors[0], plot.toPixelX(chart.left) + 1, plot.toPixelY(chart.top) + 1,
+                    plot.toPixelX(chart.left + (chart.right - chart.left) * 0.5f), plot.toPixelY(chart.bottom) - 1),
+              0);
 }
 
 TEST_F(DisplaySegmentTest, PlotsStartANewSweepAfterThePlotDuration) {
@@ -348,6 +362,255 @@ TEST_F(DisplaySegmentTest, NinetyNineRulesAndTenOutputsOnTheMonitor) {
         for (KeyCode key : {KEY_END, KEY_RIGHT, KEY_RIGHT, KEY_PGUP, KEY_LEFT, KEY_HOME}) EXPECT_TRUE(crowd.scroll(key));
     }
     EXPECT_EQ(crowd.outputViewCount(), 10);
+}
+
+// A text written on the screen and its box in pixels.
+struct WrittenText {
+    Painter::TextBox box;
+    std::string text;
+};
+
+// A segment with the given number of outputs, three rules each.
+std::string outputsSegment(int outputs) {
+    std::string text = "SEGMENT OUTS\nIN A (0, 10)\nIN B (-5, 5)\n";
+    for (int o = 0; o < outputs; ++o) text += "OUT O" + std::to_string(o) + " (0, 100)\n";
+    text += "SYMBOL LO OF A (0, 0, 2, 6)\nSYMBOL HI OF A (4, 8, 10, 10)\nSYMBOL NEG OF B (-5, -5, -2, 1)\n"
+            "SYMBOL SMALL (0, 10, 20, 40)\nSYMBOL BIG (60, 80, 90, 100)\n";
+    for (int o = 0; o < outputs; ++o) {
+        const std::string out = "O" + std::to_string(o);
+        text += "IF A IS LO AND B IS NEG THEN " + out + " IS SMALL\nIF A IS HI THEN " + out + " IS BIG\n";
+        text += "IF A IS LO OR B IS NEG THEN " + out + " IS BIG\n";
+    }
+    return text + "END OUTS\n";
+}
+
+// Pixels of the screen rectangle (percent) as drawn, less its edges, which
+// neighbours share.
+std::vector<uint8_t> pixelsIn(const std::vector<uint8_t>& screen, const TextWindow& plot, const ScreenArea& area) {
+    std::vector<uint8_t> out;
+    for (int y = plot.toPixelY(area.top) + 1; y < plot.toPixelY(area.bottom); ++y)
+        for (int x = plot.toPixelX(area.left) + 1; x < plot.toPixelX(area.right); ++x)
+            out.push_back(screen[static_cast<std::size_t>(y) * Framebuffer::WIDTH + static_cast<std::size_t>(x)]);
+    return out;
+}
+
+// However many outputs have views, the views laid out do not meet: each
+// shows inside its area just what it shows drawn alone there, the others
+// draw nothing, and a line below them says how many are shown when not all.
+TEST_F(DisplaySegmentTest, OutputViewsShowWhatFitsAndSayHowMany) {
+    struct Case {
+        int outputs;
+        DisplayMode mode;
+        float split;
+    };
+    const Case cases[] = {
+        {1, DisplayMode::DISPLAY_NO_PLOT, 55}, {2, DisplayMode::DISPLAY_NO_PLOT, 55},
+        {10, DisplayMode::DISPLAY_NO_PLOT, 55}, {10, DisplayMode::DISPLAY_WHOLE, 55},
+        {10, DisplayMode::DISPLAY_NO_PLOT, 5}, {10, DisplayMode::DISPLAY_NO_PLOT, 80},
+    };
+    TextWindow& plot = monitor.plot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.outputs << " outputs, mode " << static_cast<int>(c.mode) << ", split "
+                                          << c.split);
+        ASSERT_TRUE(load(outputsSegment(c.outputs), "outs.tvr"));
+        DisplaySegment& shown = segment(system.segmentCount() - 1);
+        settings.windowSplit = c.split;
+        shown.setDisplayMode(c.mode);
+        windows.screenWindow().clear(false);
+        std::vector<WrittenText> texts;
+        graphics.painter().watchText(
+            [&](const Painter::TextBox& box, std::string_view text) { texts.push_back({box, std::string(text)}); });
+        shown.layout(MONITOR);
+        graphics.painter().watchText({});
+        runSteps(shown, 2);
+        const std::vector<uint8_t> together = pixels();
+        std::vector<Fzout*> laidOut;
+        for (int16_t o = 0; o < c.outputs; ++o)
+            if (shown.fzout(o)->located()) laidOut.push_back(shown.fzout(o));
+        ASSERT_GE(laidOut.size(), 1u);
+        if (c.outputs == 1) {
+            EXPECT_EQ(laidOut.size(), 1u);
+        }
+        if (c.outputs == 10) {
+            EXPECT_LT(laidOut.size(), 10u);  // 10 views in at most 375 pixel rows
+        }
+
+        float lowest = 100;
+        for (Fzout* view : laidOut) {
+            lowest = std::min(lowest, view->area().bottom);
+            const ScreenArea area = view->area();
+            windows.screenWindow().clear(false);
+            view->locate(area);
+            view->draw();
+            EXPECT_EQ(pixelsIn(pixels(), plot, area), pixelsIn(together, plot, area));
+        }
+        // The line under the views.
+        const ScreenArea note{shown.fzout(0)->area().left, MONITOR.bottom, 100, lowest};
+        const std::vector<uint8_t> noteLine = pixelsIn(together, plot, note);
+        const auto written = std::count_if(noteLine.begin(), noteLine.end(), [](uint8_t color) { return color != 0; });
+        if (laidOut.size() < static_cast<std::size_t>(c.outputs))
+            EXPECT_GT(written, 0);
+        else
+            EXPECT_EQ(lowest, MONITOR.bottom);
+        // Written whole, if shortened, inside the view column below the views.
+        const std::string shownOf = std::to_string(laidOut.size()) + (c.outputs == 1 ? "/1" : "/10");
+        const auto isNote = [&](const WrittenText& t) {
+            return t.text == std::to_string(laidOut.size()) + " of " + std::to_string(c.outputs) + " outputs shown" ||
+                   t.text == shownOf + " outputs" || t.text == shownOf;
+        };
+        const auto found = std::find_if(texts.begin(), texts.end(), isNote);
+        ASSERT_EQ(found != texts.end(), laidOut.size() < static_cast<std::size_t>(c.outputs));
+        if (found == texts.end()) continue;
+        EXPECT_GE(found->box.left, plot.toPixelX(shown.fzout(0)->area().left));
+        EXPECT_LE(found->box.right, Framebuffer::WIDTH - 1);
+        EXPECT_GE(found->box.top, plot.toPixelY(lowest));
+        EXPECT_LE(found->box.bottom, plot.toPixelY(MONITOR.bottom));
+    }
+}
+
+// With room enough, every panel carries its grid labels: y labels left of
+// each IF, THEN and result panel, x labels below each; the output chart
+// covers the whole view with its labels left of and below it, and the
+// value marker runs its full height where no rule row covers it.
+TEST_F(DisplaySegmentTest, EveryPanelAndTheOutputChartCarryTheirLabels) {
+    DisplaySegment& shown = controller();
+    settings.windowSplit = 2;
+    shown.setDisplayMode(DisplayMode::DISPLAY_NO_PLOT);
+    for (int16_t n : {3, 7}) shown.setRuleShown(n, true);
+    windows.screenWindow().clear(false);
+    shown.layout(MONITOR);
+    runSteps(shown, 3);
+    const Fzout& view = *shown.fzout(0);
+    ASSERT_EQ(view.rowCount(), 2);
+    TextWindow& plot = monitor.plot();
+    constexpr int LABEL = 7;
+    const auto labelsLeftOf = [&](const ScreenArea& panel) {
+        const int right = plot.toPixelX(panel.left) - 1;
+        return count(LABEL, right - 24, plot.toPixelY(panel.top) - 4, right, plot.toPixelY(panel.bottom) + 4);
+    };
+    const auto labelsBelow = [&](const ScreenArea& panel) {
+        const int bottom = plot.toPixelY(panel.bottom);
+        return count(LABEL, plot.toPixelX(panel.left), bottom + 1, plot.toPixelX(panel.right), bottom + 12);
+    };
+    for (int16_t slot : {3, 7}) {
+        const RuleRow& row = view.row(slot);
+        SCOPED_TRACE(::testing::Message() << "rule " << slot);
+        for (int s = 0; s < row.slots; ++s) {
+            EXPECT_GT(labelsLeftOf(row.termPanels[static_cast<std::size_t>(s)]), 0) << "term " << s;
+            EXPECT_GT(labelsBelow(row.termPanels[static_cast<std::size_t>(s)]), 0) << "term " << s;
+        }
+        for (const ScreenArea* panel : {&row.thenPanel, &row.resultPanel}) {
+            EXPECT_GT(labelsLeftOf(*panel), 0);
+            EXPECT_GT(labelsBelow(*panel), 0);
+        }
+    }
+    const ScreenArea& chart = view.outputChartArea();
+    EXPECT_NEAR(chart.left, view.area().left, 6);
+    EXPECT_NEAR(chart.right, view.area().right, 1);
+    EXPECT_NEAR(chart.top, view.area().top, 2);
+    EXPECT_GT(labelsLeftOf(chart), 0);
+    EXPECT_GT(labelsBelow(chart), 0);
+    EXPECT_GT(labelsLeftOf(view.combinedPanel()), 0);
+
+    // Without rule rows the marker runs from the chart's bottom to its top.
+    shown.showResultOnly(0);
+    windows.screenWindow().clear(false);
+    shown.layout(MONITOR);
+    auto& out = const_cast<ScaledValue&>(*shown.output(0));
+    out.assign(-20.0f);  // on -32 to 32: 3/16 of the way, where rows would be
+    shown.fzout(0)->draw();
+    const float x = chart.left + (chart.right - chart.left) * 12.0f / 64.0f;
+    const int px = plot.toPixelX(x);
+    const int top = plot.toPixelY(chart.top), bottom = plot.toPixelY(chart.bottom);
+    const int marker = monitor.colors().displayColors[4];
+    EXPECT_GE(count(marker, px - 2, top, px + 2, bottom), bottom - top - 1);
+}
+
+bool overlap(const Painter::TextBox& a, const Painter::TextBox& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// At the default window split in whole mode the heating controller's view
+// shows its shown rules as rows with two IF slots each; no text of the view
+// (titles, grid labels of every panel and of the output chart, the value,
+// the line of rules shown) meets another or leaves the view, the line of
+// rules shown is written whole, and each IF panel keeps y labels at least
+// 0 and 1 to its left.
+TEST_F(DisplaySegmentTest, HeatingRowsAtTheDefaultSplitWithTextsApart) {
+    struct Case {
+        float split;
+        std::vector<int16_t> rules;
+        int16_t rows;  // -1: as many as fit, at least one
+    };
+    const Case cases[] = {
+        {Settings{}.windowSplit, {7, 8}, 2},
+        {Settings{}.windowSplit, {0, 1, 2, 3, 4, 5, 6, 7, 8}, -1},
+        {70, {7, 8}, -1},
+        {20, {0, 1, 2, 3, 4, 5, 6, 7, 8}, -1},
+    };
+    TextWindow& plot = monitor.plot();
+    const std::regex note(R"((\d+) of 9 rules shown|(\d+)/9 rules|(\d+)/9)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "split " << c.split << ", " << c.rules.size() << " rules");
+        DisplaySegment& shown = controller();
+        settings.windowSplit = c.split;
+        shown.setDisplayMode(DisplayMode::DISPLAY_WHOLE);
+        for (int16_t n = 0; n < 9; ++n) shown.setRuleShown(n, false);
+        for (int16_t n : c.rules) shown.setRuleShown(n, true);
+        windows.screenWindow().clear(false);
+        shown.layout(MONITOR);
+        runSteps(shown, 1);
+        Fzout& view = *shown.fzout(0);
+        ASSERT_TRUE(view.located());
+        if (c.rows >= 0)
+            ASSERT_EQ(view.rowCount(), c.rows);
+        else
+            ASSERT_GT(view.rowCount(), 0);
+
+        std::vector<WrittenText> texts;
+        graphics.painter().watchText(
+            [&](const Painter::TextBox& box, std::string_view text) { texts.push_back({box, std::string(text)}); });
+        windows.screenWindow().clear(false);
+        view.locate(view.area());
+        view.draw();
+        graphics.painter().watchText({});
+
+        const ScreenArea& area = view.area();
+        const Painter::TextBox inside{plot.toPixelX(area.left), plot.toPixelY(area.top), plot.toPixelX(area.right),
+                                      plot.toPixelY(area.bottom)};
+        bool noteWritten = false;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const WrittenText& t = texts[i];
+            EXPECT_TRUE(t.box.left >= inside.left && t.box.right <= inside.right && t.box.top >= inside.top &&
+                        t.box.bottom <= inside.bottom)
+                << '"' << t.text << "\" leaves the view";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(overlap(t.box, texts[j].box)) << '"' << t.text << "\" meets \"" << texts[j].text << '"';
+            std::smatch m;
+            if (std::regex_match(t.text, m, note)) {
+                noteWritten = true;
+                EXPECT_EQ(std::stoi(m[1].matched ? m[1] : m[2].matched ? m[2] : m[3]), view.rowCount());
+            }
+        }
+        EXPECT_EQ(noteWritten, view.rowCount() < view.shownCount());
+
+        const auto labelLeftOf = [&](const ScreenArea& panel, const char* label) {
+            const int left = plot.toPixelX(panel.left);
+            return std::any_of(texts.begin(), texts.end(), [&](const WrittenText& t) {
+                return t.text == label && t.box.right < left && t.box.right > left - 8 &&
+                       t.box.bottom >= plot.toPixelY(panel.top) - 8 && t.box.top <= plot.toPixelY(panel.bottom) + 8;
+            });
+        };
+        if (c.rows < 0) continue;
+        for (int16_t slot : c.rules) {
+            const RuleRow& row = view.row(slot);
+            EXPECT_EQ(row.slots, 2);
+            for (int s = 0; s < row.slots; ++s) {
+                const ScreenArea& panel = row.termPanels[static_cast<std::size_t>(s)];
+                EXPECT_TRUE(labelLeftOf(panel, "0") && labelLeftOf(panel, "1")) << "rule " << slot << " term " << s;
+            }
+        }
+    }
 }
 
 }  // namespace
