@@ -31,9 +31,11 @@ done
 [[ -n $display ]] || fail "no free X display number"
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-[[ -e /tmp/.X11-unix/X$display ]] || fail "Xvfb did not start"
 export DISPLAY=":$display"
+# The socket appears before the server takes connections; wait for an answer.
+answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+for _ in $(seq 100); do answers && break; sleep 0.1; done
+answers || fail "Xvfb did not start"
 
 cd "$work"
 TAVREL_BACKEND=sdl "$tvr" "$example" >"$work/out.txt" 2>"$work/err.txt" &
