@@ -20,11 +20,15 @@ struct SourceError {
     bool warning = false;       // the load goes on and may succeed
 };
 
-// An error of the file as a whole, at line 0.
+// An error of the file as a whole, at line 0. A message that starts with
+// the file's name ("NAME: not a regular file") loses it, since the error
+// names its file.
 inline SourceError wholeFileError(std::string_view file, std::string_view message) {
     SourceError error;
     error.file = file;
     error.message = message;
+    if (message.size() > file.size() + 2 && message.starts_with(file) && message.substr(file.size()).starts_with(": "))
+        error.message = message.substr(file.size() + 2);
     return error;
 }
 

@@ -197,9 +197,15 @@ TEST_F(TvrsimTest, EndlessAndHugeInputsAreRefusedWithTheirName) {
         const Outcome outcome = tvrsim(c.arguments);
         EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
         // The run itself goes on past a settings file that was read in part.
-        if (!c.arguments.starts_with("-n 1 -c ")) EXPECT_NE(outcome.status, 0);
+        if (!c.arguments.starts_with("-n 1 -c ")) {
+            EXPECT_NE(outcome.status, 0);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "imported.sys"));
+    // The located line names the file once.
+    const Outcome check = tvrsim("--check " + quotedSparse);
+    EXPECT_NE(check.err.find(sparse + ": error: too large (more than 67108864 bytes)\n"), std::string::npos)
+        << check.err;
 }
 
 }  // namespace
