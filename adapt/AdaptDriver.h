@@ -76,8 +76,8 @@ public:
     // Why useBestItem would refuse the place; empty when it would not.
     std::string whyNoBestItem(int16_t place) const;
 
-    // Files.
-    void writeStatistics();
+    // Files; false when the file could not be written.
+    bool writeStatistics();
     // Every member (place < 0) or the member at place; false when there is
     // no such member.
     bool reportMembers(int16_t place);
