@@ -101,7 +101,8 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     std::fprintf(err, "best list:");
     for (int16_t m = 0; m < list.itemCount(); ++m) std::fprintf(err, " %6.4f", list.item(m).score);
     std::fprintf(err, "\n");
-    bool written = writeReports(driver);  // a run of one iteration or more has members
+    const bool logged = !driver.adaptFilesFailed();
+    bool written = writeReports(driver) && logged;  // a run of one iteration or more has members
     driver.closeAdaptFiles();
     if (options.bestOut) written = writeBestMember(driver, options.files, *options.bestOut, err) && written;
     if (options.plotFile) written = plotThisRun(settings, plotDataStart, *options.plotFile, err) && written;

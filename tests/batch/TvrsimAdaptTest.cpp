@@ -184,24 +184,42 @@ TEST_F(TvrsimAdaptTest, ASecondRunPlotsOnlyItsOwnLines) {
     EXPECT_EQ(readFile(directory.path() / "scores.png"), picture);
 }
 
-TEST_F(TvrsimAdaptTest, AReportThatCannotBeWrittenFailsTheRunAndStays) {
-    // The report's name is a directory: the append fails and the directory
-    // is left as it was; every other file is still written.
-    directory.writeFile("adapt.cfg", "TEST_TIME = 15; EVAL_SAMPLE = 20; MIN_SCORE = 0.2;\n"
-                                     "ENABLE_PLOT_DATA_LOG = YES; ADAPT_REPORT_FILE = taken;\n"
-                                     "END_CONFIGURATION\n");
-    std::filesystem::create_directory(directory.path() / "taken");
-    directory.writeFile("taken/inside.txt", "kept\n");
-    std::string err;
-    EXPECT_EQ(tvrsim("-c adapt.cfg --adapt 3 --seed 2 --best-out best.sys --plot scores.png '" TAVREL_EXAMPLES
-                     "/heating/detuned.sys'",
-                     err),
-              1);
-    EXPECT_NE(err.find("taken: "), std::string::npos) << err;
-    EXPECT_EQ(readFile(directory.path() / "taken" / "inside.txt"), "kept\n");
-    EXPECT_EQ(testing::textLines(readFile(directory.path() / "adaptlog.sta")).size(), 17u);
-    EXPECT_TRUE(std::filesystem::exists(directory.path() / "best.sys"));
-    EXPECT_TRUE(std::filesystem::exists(directory.path() / "scores.png"));
+TEST_F(TvrsimAdaptTest, AnAdaptFileThatCannotBeWrittenFailsTheRunAndStays) {
+    // One file's name is a directory: every append to it fails and the
+    // directory is left as it was; every other file is still written.
+    struct Case {
+        const char* key;
+        const char* defaultName;
+    };
+    const Case cases[] = {{"ADAPT_LOG_FILE", "adaptlog.log"},
+                          {"PLOT_DATA_FILE", "adaptlog.dat"},
+                          {"ADAPT_REPORT_FILE", "adaptlog.rpt"},
+                          {"STATISTIC_REPORT_FILE", "adaptlog.sta"}};
+    for (const Case& c : cases) {
+        testing::TempDirectory run;
+        run.writeFile("adapt.cfg", std::string("TEST_TIME = 15; EVAL_SAMPLE = 20; MIN_SCORE = 0.2;\n"
+                                               "ENABLE_ADAPT_LOG = YES; ENABLE_PLOT_DATA_LOG = YES;\n") +
+                                       c.key + " = taken;\nEND_CONFIGURATION\n");
+        std::filesystem::create_directory(run.path() / "taken");
+        run.writeFile("taken/inside.txt", "kept\n");
+        std::string err;
+        EXPECT_EQ(tvrsimIn(run.path(),
+                           "-c adapt.cfg --adapt 3 --seed 2 --best-out best.sys --plot scores.png '" TAVREL_EXAMPLES
+                           "/heating/detuned.sys'",
+                           err),
+                  1)
+            << c.key;
+        EXPECT_NE(err.find("taken: "), std::string::npos) << c.key << ": " << err;
+        EXPECT_EQ(readFile(run.path() / "taken" / "inside.txt"), "kept\n") << c.key;
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(readFile(run.path() / other.defaultName).empty()) << c.key;
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(run.path() / "best.sys")) << c.key;
+        // The plot draws the plot data, which is missing in one case.
+        EXPECT_EQ(std::filesystem::exists(run.path() / "scores.png"), c.key != cases[1].key) << c.key;
+    }
 }
 
 TEST_F(TvrsimAdaptTest, ASystemWithoutEvaluationSegmentFails) {
