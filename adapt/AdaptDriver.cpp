@@ -528,7 +528,7 @@ void AdaptDriver::restoreOwnCycleTimes() {
     }
 }
 
-void AdaptDriver::writeStatistics() {
+bool AdaptDriver::writeStatistics() {
     files_.beginRun();
     char first[200];
     std::snprintf(first, sizeof first, "Iteration=%4d Items=%2d Best=%6.4f Last=%6.4f Worst=%6.4f Good=%3d Bad=%3d\n",
@@ -536,7 +536,7 @@ void AdaptDriver::writeStatistics() {
                   bestList_.good(), bestList_.bad());
     TimingReport timing;
     timingReport(timing);
-    files_.appendStatistics(first + AdaptStatistics::timingLines(timing) + statistics_.methodTable());
+    return files_.appendStatistics(first + AdaptStatistics::timingLines(timing) + statistics_.methodTable());
 }
 
 std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {

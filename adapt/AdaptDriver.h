@@ -76,12 +76,15 @@ public:
     // Why useBestItem would refuse the place; empty when it would not.
     std::string whyNoBestItem(int16_t place) const;
 
-    // Files.
-    void writeStatistics();
+    // Files; false when the file could not be written.
+    bool writeStatistics();
     // Every member (place < 0) or the member at place; false when there is
     // no such member.
     bool reportMembers(int16_t place);
     void closeAdaptFiles() { files_.closeAdaptFiles(); }
+    // Whether an adapt file could not be written since the run or the
+    // request began (the file is named on the message sink).
+    bool adaptFilesFailed() const { return files_.failedThisRun(); }
     // The member at place as a segment (rules restored and compiled); null
     // when there is none.
     std::unique_ptr<AdaptSegment> restoredMember(int16_t place);

@@ -29,6 +29,7 @@ bool AdaptFiles::appendStatistics(std::string_view text) {
 bool AdaptFiles::append(const std::string& path, std::string_view text) {
     OutputFile file(operations_);
     if (file.open(path, OutputFile::Mode::APPEND) && file.write(text) && file.finish()) return true;
+    failed_ = true;
     if (messages_ != nullptr && reported_.insert(path).second) messages_->postMessage(file.error());
     return false;
 }

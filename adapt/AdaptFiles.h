@@ -23,7 +23,12 @@ public:
                FileOperations& operations = systemFileOperations());
 
     // A new run (or a request from a menu): files that failed are reported again.
-    void beginRun() { reported_.clear(); }
+    void beginRun() {
+        reported_.clear();
+        failed_ = false;
+    }
+    // Whether an entry could not be written since the run began.
+    bool failedThisRun() const { return failed_; }
 
     // The entry to the adapt log when it is on.
     bool appendLog(std::string_view entry);
@@ -43,6 +48,7 @@ private:
     FileOperations& operations_;
     std::optional<std::string> plotDataName_;
     std::set<std::string> reported_;
+    bool failed_ = false;
 };
 
 }  // namespace tavrel

@@ -1,6 +1,7 @@
 #include "batch/AdaptBatchRun.h"
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "adapt/AdaptDriver.h"
@@ -40,6 +41,36 @@ bool writeBestMember(AdaptDriver& driver, std::span<const std::string> files, co
     return true;
 }
 
+// The report of every member and the statistics report, as the workbench's
+// File menu writes them; false when one could not be written (the driver
+// names the file on the message sink).
+bool writeReports(AdaptDriver& driver) {
+    const bool reported = driver.reportMembers(-1);
+    return driver.writeStatistics() && reported;
+}
+
+// The length of the file, 0 when there is none: where a run's appended lines begin.
+std::uintmax_t fileLength(const std::string& file) {
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(file, error);
+    return error ? 0 : length;
+}
+
+// The plot data this run appended, drawn into the PNG file.
+bool plotThisRun(const Settings& settings, std::uintmax_t plotDataStart, const std::string& pngFile,
+                 std::FILE* err) {
+    if (!settings.enablePlotDataLog) {
+        std::fprintf(err, "tvrsim: --plot with --adapt draws the plot data: ENABLE_PLOT_DATA_LOG is off\n");
+        return false;
+    }
+    std::string reason;
+    if (!plotAdaptScores(settings.plotDataFile, plotDataStart, pngFile, reason)) {
+        std::fprintf(err, "tvrsim: cannot draw the scores: %s\n", reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
@@ -62,6 +93,7 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
 
     std::fprintf(err, "tvrsim: adapt mode, seed %u\n", seed);
+    const std::uintmax_t plotDataStart = fileLength(settings.plotDataFile);
     driver.runAdaptMode();
     if (driver.iteration() == 0) return BatchRun::FAILED;
 
@@ -69,20 +101,12 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     std::fprintf(err, "best list:");
     for (int16_t m = 0; m < list.itemCount(); ++m) std::fprintf(err, " %6.4f", list.item(m).score);
     std::fprintf(err, "\n");
+    const bool logged = !driver.adaptFilesFailed();
+    bool written = writeReports(driver) && logged;  // a run of one iteration or more has members
     driver.closeAdaptFiles();
-    if (options.bestOut && !writeBestMember(driver, options.files, *options.bestOut, err)) return BatchRun::FAILED;
-    if (options.plotFile) {
-        std::string reason;
-        if (!settings.enablePlotDataLog) {
-            std::fprintf(err, "tvrsim: --plot with --adapt draws the plot data: ENABLE_PLOT_DATA_LOG is off\n");
-            return BatchRun::FAILED;
-        }
-        if (!plotAdaptScores(settings.plotDataFile, *options.plotFile, reason)) {
-            std::fprintf(err, "tvrsim: cannot draw the scores: %s\n", reason.c_str());
-            return BatchRun::FAILED;
-        }
-    }
-    return BatchRun::SUCCESS;
+    if (options.bestOut) written = writeBestMember(driver, options.files, *options.bestOut, err) && written;
+    if (options.plotFile) written = plotThisRun(settings, plotDataStart, *options.plotFile, err) && written;
+    return written ? BatchRun::SUCCESS : BatchRun::FAILED;
 }
 
 }  // namespace tavrel

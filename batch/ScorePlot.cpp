@@ -21,13 +21,27 @@ namespace {
 
 using ScoreLine = std::array<float, 3>;
 
-bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::string& reason) {
+// Reads past the first `count` bytes (or to the end); the number of lines
+// they ended.
+int skipBytes(InputFile& in, std::uintmax_t count) {
+    int lines = 0;
+    std::string skipped;
+    for (std::uintmax_t done = 0; done < count; done += skipped.size()) {
+        skipped.clear();
+        if (!in.readLine(skipped, static_cast<std::size_t>(count - done))) break;
+        if (skipped.back() == '\n') ++lines;
+    }
+    return lines;
+}
+
+bool readScores(const std::string& file, std::uintmax_t from, std::vector<ScoreLine>& scores,
+                std::string& reason) {
     InputFile in;
     if (!in.open(file)) {
         reason = "cannot read the plot data " + in.error();
         return false;
     }
-    int lineNumber = 0;
+    int lineNumber = skipBytes(in, from);
     for (std::string line; in.readLine(line, std::string::npos); line.clear()) {
         ++lineNumber;
         std::istringstream fields(line);
@@ -43,7 +57,7 @@ bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::st
         return false;
     }
     if (scores.empty()) {
-        reason = "no scores in " + file;
+        reason = "no scores in " + file + (from > 0 ? " after its first " + std::to_string(from) + " bytes" : "");
         return false;
     }
     return true;
@@ -51,9 +65,10 @@ bool readScores(const std::string& file, std::vector<ScoreLine>& scores, std::st
 
 }  // namespace
 
-bool plotAdaptScores(const std::string& plotDataFile, const std::string& pngFile, std::string& reason) {
+bool plotAdaptScores(const std::string& plotDataFile, std::uintmax_t from, const std::string& pngFile,
+                     std::string& reason) {
     std::vector<ScoreLine> scores;
-    if (!readScores(plotDataFile, scores, reason)) return false;
+    if (!readScores(plotDataFile, from, scores, reason)) return false;
     float low = 0.0f, high = 1.0f;
     for (const ScoreLine& line : scores) {
         low = std::min({low, line[0], line[1], line[2]});

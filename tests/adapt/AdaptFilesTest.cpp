@@ -25,12 +25,16 @@ TEST(AdaptFilesTest, AFailingCallIsReportedOncePerFileAndRunAndTheEntryIsNotWrit
         testing::CollectingMessageSink messages;
         testing::FailingFileOperations operations(call);
         AdaptFiles files(settings, &messages, operations);
+        EXPECT_FALSE(files.failedThisRun());
         EXPECT_FALSE(files.appendLog("entry\n")) << int(call);
         EXPECT_FALSE(files.appendLog("entry\n")) << int(call);
+        EXPECT_TRUE(files.failedThisRun()) << int(call);
         ASSERT_EQ(messages.lines.size(), 1u) << int(call);
         EXPECT_EQ(messages.lines[0].rfind(settings.adaptLogFile + ": ", 0), 0u) << messages.lines[0];
         files.beginRun();  // a new run reports it again
+        EXPECT_FALSE(files.failedThisRun());
         EXPECT_FALSE(files.appendLog("entry\n"));
+        EXPECT_TRUE(files.failedThisRun()) << int(call);
         EXPECT_EQ(messages.lines.size(), 2u) << int(call);
         EXPECT_EQ(testing::fileText(settings.adaptLogFile), "") << int(call);
     }

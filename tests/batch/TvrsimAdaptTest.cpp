@@ -1,4 +1,4 @@
-// Runs tvrsim --adapt on the detuned heating example.
+// Runs tvrsim --adapt on the heating examples.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace tavrel {
 namespace {
@@ -37,19 +39,21 @@ protected:
                                                         "END_CONFIGURATION\n");
     }
 
-    // Runs tvrsim in the temporary directory; the exit status, standard error in err.
-    int tvrsim(const std::string& arguments, std::string& err) {
-        const std::string command = "cd '" + directory.path().string() + "' && '" TVRSIM_PATH "' " + arguments +
+    // Runs tvrsim in the directory; the exit status, standard error in err.
+    static int tvrsimIn(const std::filesystem::path& where, const std::string& arguments, std::string& err) {
+        const std::string command = "cd '" + where.string() + "' && '" TVRSIM_PATH "' " + arguments +
                                     " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
-        err = readFile(directory.path() / "stderr.txt");
+        err = readFile(where / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    int tvrsim(const std::string& arguments, std::string& err) { return tvrsimIn(directory.path(), arguments, err); }
 
-    std::string adapt(int iterations, int seed, const std::string& extra, std::string& err) {
+    std::string adapt(int iterations, int seed, const std::string& extra, std::string& err,
+                      const std::string& system = "detuned.sys") {
         const std::string arguments = "-c adapt.cfg --adapt " + std::to_string(iterations) + " --seed " +
-                                      std::to_string(seed) + " " + extra + " '" TAVREL_EXAMPLES
-                                      "/heating/detuned.sys'";
+                                      std::to_string(seed) + " " + extra + " '" TAVREL_EXAMPLES "/heating/" +
+                                      system + "'";
         EXPECT_EQ(tvrsim(arguments, err), 0) << err;
         return readFile(directory.path() / "adaptlog.log");
     }
@@ -84,6 +88,138 @@ TEST_F(TvrsimAdaptTest, TheSameSeedRepeatsTheRun) {
     const std::string second = adapt(15, 11, "", err);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+}
+
+// The statistics report without its lines of measured time, which the
+// workbench measures and tvrsim does not.
+std::string withoutTimes(const std::string& statistics) {
+    std::string kept;
+    for (const std::string& line : testing::textLines(statistics)) {
+        if (line.rfind("Sampling  average=", 0) == 0 || line.rfind("Overall   time=", 0) == 0 ||
+            line.rfind("Inference time=", 0) == 0)
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// The scores of the line "best list: 0.9321 0.9205 ..." on standard error.
+std::vector<std::string> bestListScores(const std::string& err) {
+    const std::vector<std::string> lines = linesStartingWith(err, "best list:");
+    std::vector<std::string> scores;
+    if (lines.size() != 1) return scores;
+    std::istringstream fields(lines[0].substr(std::string("best list:").size()));
+    for (std::string score; fields >> score;) scores.push_back(score);
+    return scores;
+}
+
+TEST_F(TvrsimAdaptTest, ARunLeavesTheFourFilesAsTheWorkbenchWritesThem) {
+    const std::string settings = "TEST_TIME = 15; EVAL_SAMPLE = 20; MIN_SCORE = 0.2;\n"
+                                 "ENABLE_ADAPT_LOG = YES; ENABLE_PLOT_DATA_LOG = YES;\n"
+                                 "ADAPT_LOG_FILE = run.log; PLOT_DATA_FILE = run.dat;\n"
+                                 "ADAPT_REPORT_FILE = run.rpt; STATISTIC_REPORT_FILE = run.sta;\n"
+                                 "END_CONFIGURATION\n";
+    directory.writeFile("adapt.cfg", settings);
+    std::string err;
+    adapt(4, 7, "", err, "heating.sys");
+
+    // The same settings and seed in the workbench: four iterations, then
+    // File "A" (report all members) and "S" (statistics).
+    testing::TempDirectory workbench;
+    workbench.writeFile("adapt.cfg", settings);
+    workbench.writeFile("adapt.key", "A I 4 %ENTER\nR A %WAIT 1000\nF A\nF S\n%ALTQ\n");
+    const testing::CommandOutcome outcome = testing::runCommand(
+        "cd " + testing::shellQuoted(workbench.path().string()) + " && TAVREL_BACKEND=headless timeout 120 " +
+            testing::shellQuoted(TVR_PATH) + " /CFG=adapt.cfg /KEY=adapt.key /SEED=7 " +
+            testing::shellQuoted(TAVREL_EXAMPLES "/heating/heating.sys"),
+        (workbench.path() / "stderr.txt").string());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+    const auto file = [](const testing::TempDirectory& where, const char* name) {
+        return testing::fileText(where.path() / name);
+    };
+    for (const char* name : {"run.log", "run.dat", "run.rpt"}) {
+        EXPECT_FALSE(file(directory, name).empty()) << name;
+        EXPECT_EQ(file(directory, name), file(workbench, name)) << name;
+    }
+    EXPECT_EQ(withoutTimes(file(directory, "run.sta")), withoutTimes(file(workbench, "run.sta")));
+
+    // Checked against the best list on standard error: one report entry per
+    // member, in order, and the statistics' first line with the item count
+    // and the best and last score.
+    const std::vector<std::string> scores = bestListScores(err);
+    ASSERT_EQ(scores.size(), 4u) << err;
+    const std::vector<std::string> entries = linesStartingWith(file(directory, "run.rpt"), "Cycle=");
+    ASSERT_EQ(entries.size(), scores.size());
+    for (std::size_t m = 0; m < scores.size(); ++m) {
+        const float reported = std::stof(entries[m].substr(entries[m].find("Score=") + 6));
+        char rounded[16];
+        std::snprintf(rounded, sizeof rounded, "%6.4f", reported);
+        EXPECT_EQ(rounded, scores[m]) << entries[m];
+    }
+    const std::vector<std::string> statistics = testing::textLines(file(directory, "run.sta"));
+    ASSERT_EQ(statistics.size(), 17u);
+    EXPECT_EQ(statistics[0].rfind("Iteration=   4 Items= 4 Best=" + scores.front() + " Last=" + scores.back(), 0),
+              0u)
+        << statistics[0];
+}
+
+TEST_F(TvrsimAdaptTest, ASecondRunPlotsOnlyItsOwnLines) {
+    std::string err;
+    adapt(12, 5, "", err);
+    adapt(6, 9, "--plot scores.png", err);
+    EXPECT_EQ(testing::textLines(readFile(directory.path() / "adaptlog.dat")).size(), 18u);
+
+    // The same run alone in a fresh directory draws the same picture.
+    testing::TempDirectory alone;
+    alone.writeFile("adapt.cfg", readFile(settingsFile));
+    EXPECT_EQ(tvrsimIn(alone.path(),
+                       "-c adapt.cfg --adapt 6 --seed 9 --plot scores.png '" TAVREL_EXAMPLES "/heating/detuned.sys'",
+                       err),
+              0)
+        << err;
+    EXPECT_EQ(testing::textLines(readFile(alone.path() / "adaptlog.dat")).size(), 6u);
+    const std::string picture = readFile(alone.path() / "scores.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(directory.path() / "scores.png"), picture);
+}
+
+TEST_F(TvrsimAdaptTest, AnAdaptFileThatCannotBeWrittenFailsTheRunAndStays) {
+    // One file's name is a directory: every append to it fails and the
+    // directory is left as it was; every other file is still written.
+    struct Case {
+        const char* key;
+        const char* defaultName;
+    };
+    const Case cases[] = {{"ADAPT_LOG_FILE", "adaptlog.log"},
+                          {"PLOT_DATA_FILE", "adaptlog.dat"},
+                          {"ADAPT_REPORT_FILE", "adaptlog.rpt"},
+                          {"STATISTIC_REPORT_FILE", "adaptlog.sta"}};
+    for (const Case& c : cases) {
+        testing::TempDirectory run;
+        run.writeFile("adapt.cfg", std::string("TEST_TIME = 15; EVAL_SAMPLE = 20; MIN_SCORE = 0.2;\n"
+                                               "ENABLE_ADAPT_LOG = YES; ENABLE_PLOT_DATA_LOG = YES;\n") +
+                                       c.key + " = taken;\nEND_CONFIGURATION\n");
+        std::filesystem::create_directory(run.path() / "taken");
+        run.writeFile("taken/inside.txt", "kept\n");
+        std::string err;
+        EXPECT_EQ(tvrsimIn(run.path(),
+                           "-c adapt.cfg --adapt 3 --seed 2 --best-out best.sys --plot scores.png '" TAVREL_EXAMPLES
+                           "/heating/detuned.sys'",
+                           err),
+                  1)
+            << c.key;
+        EXPECT_NE(err.find("taken: "), std::string::npos) << c.key << ": " << err;
+        EXPECT_EQ(readFile(run.path() / "taken" / "inside.txt"), "kept\n") << c.key;
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(readFile(run.path() / other.defaultName).empty()) << c.key;
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(run.path() / "best.sys")) << c.key;
+        // The plot draws the plot data, which is missing in one case.
+        EXPECT_EQ(std::filesystem::exists(run.path() / "scores.png"), c.key != cases[1].key) << c.key;
+    }
 }
 
 TEST_F(TvrsimAdaptTest, ASystemWithoutEvaluationSegmentFails) {
