@@ -287,6 +287,13 @@ TEST_F(AdaptMenusTest, TheChosenMemberRunsInSimulationUntilG) {
     for (int16_t i = 0; i < driver.segmentCount(); ++i) EXPECT_EQ(driver.displaySegment(i)->caption(), "");
     open(run, {'S', KEY_ESC});
     EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+
+    // Choosing the adapt segment (the controller again) leaves no member behind.
+    open(adapt, {'U', '0', KEY_ENTER});
+    open(adapt, {'A', KEY_HOME, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.adaptIndex(), 1);
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+    EXPECT_FALSE(driver.bestMemberInUse());
 }
 
 TEST_F(AdaptMenusTest, RunMenuRunsAdaptMode) {
