@@ -1,6 +1,8 @@
 #include <string>
 
 #include "AdaptShellFixture.h"
+#include "adapt/AdaptSegment.h"
+#include "adapt/BestItem.h"
 #include "adapt/menus/AdaptFileMenu.h"
 #include "adapt/menus/AdaptMenus.h"
 #include "adapt/menus/AdaptMenu.h"
@@ -274,7 +276,10 @@ TEST_F(AdaptMenusTest, TheChosenMemberRunsInSimulationUntilG) {
     open(run, {'S', KEY_ESC});
     ASSERT_NE(driver.segment(1), driver.sourceSegment());
     EXPECT_EQ(driver.displaySegment(1)->caption(), caption);
-    EXPECT_EQ(driver.segment(1)->cycleTime(), driver.bestList().item(1).cycleTime);
+    // What runs is the member: its shapes, rules, switches, gains and cycle time.
+    auto* running = dynamic_cast<AdaptSegment*>(driver.segment(1));
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(sameItem(makeBestItem(*running), driver.bestList().item(1)));
 
     open(adapt, {'G'});
     EXPECT_EQ(driver.segment(1), driver.sourceSegment());
