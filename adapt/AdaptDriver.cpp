@@ -95,6 +95,7 @@ void AdaptDriver::findAdaptSegments() {
 bool AdaptDriver::setAdaptSegment(int16_t index) {
     Segment* s = ownSegment(index);
     if (s == nullptr || index >= segmentCount() || s->visibleRuleCount() == 0) return false;
+    useOriginalSegment();
     adaptIndex_ = index;
     sourceSegment_ = s;
     return true;
@@ -103,14 +104,29 @@ bool AdaptDriver::setAdaptSegment(int16_t index) {
 bool AdaptDriver::setEvaluationSegment(int16_t index) {
     Segment* s = ownSegment(index);
     if (s == nullptr || index >= segmentCount()) return false;
+    evaluationResultIndex_ = sameOutput(evaluationSegment_, evaluationResultIndex_, *s);
     evaluationSegment_ = s;
     evaluationIndex_ = index;
-    evaluationResultIndex_ = -1;
     return true;
+}
+
+int16_t AdaptDriver::sameOutput(const Segment* from, int16_t output, const Segment& to) {
+    const std::string* name = from != nullptr ? from->variableName(1, output) : nullptr;
+    if (name == nullptr) return -1;
+    for (int16_t k = 0; k < to.outputCount(); ++k) {
+        if (strcasecmp(to.variableName(1, k)->c_str(), name->c_str()) == 0) return k;
+    }
+    return -1;
 }
 
 void AdaptDriver::useOriginalSegment() {
     if (adaptIndex_ >= 0) setStandIn(adaptIndex_, nullptr);
+    forgetBestMember();
+}
+
+void AdaptDriver::forgetBestMember() {
+    if (previous_ != nullptr) previous_->setCaption({});
+    bestMemberInUse_ = false;
 }
 
 void AdaptDriver::showLines(const std::string& first, const std::string& second) {
@@ -185,6 +201,7 @@ int AdaptDriver::runAdaptMode() {
     bestList_.setMaxItems(settings_.maxBestItems);
     bestList_.setWeightIncrement(settings_.geneWeightIncrement);
     files_.beginRun();
+    forgetBestMember();
     enterAdaptMode();
     running_ = true;
     while (running_) runIteration();
@@ -308,6 +325,7 @@ void AdaptDriver::startList() {
 }
 
 void AdaptDriver::retire(std::unique_ptr<AdaptSegment>& segment) {
+    if (segment != nullptr) segment->setCaption({});
     if (segment != nullptr && adaptIndex_ >= 0 && this->segment(adaptIndex_) == segment.get()) {
         setStandIn(adaptIndex_, nullptr);
     }
@@ -565,7 +583,12 @@ bool AdaptDriver::useBestItem(int16_t place) {
     if (member == nullptr) return false;
     retire(previous_);
     previous_ = std::move(member);
+    char caption[48];
+    std::snprintf(caption, sizeof caption, "best %d, score %6.4f", place,
+                  static_cast<double>(bestList_.item(place).score));
+    previous_->setCaption(caption);
     placeCandidate(previous_.get());
+    bestMemberInUse_ = true;
     return true;
 }
 

@@ -67,12 +67,16 @@ public:
     void setWeightIncrement(int16_t increment);
     // False (and nothing changes) for a segment without rules.
     bool setAdaptSegment(int16_t index);
+    // The result variable is kept when the segment has an output of its
+    // name (in any case), and unset otherwise.
     bool setEvaluationSegment(int16_t index);
     // The loaded adapt segment in its place again.
     void useOriginalSegment();
-    // The member at place installed in the place of the adapt segment;
-    // false when there is no such member.
+    // The member at place installed in the place of the adapt segment, its
+    // header captioned with the place and score, until the loaded segment is
+    // put back or adapt mode runs; false when there is no such member.
     bool useBestItem(int16_t place);
+    bool bestMemberInUse() const { return bestMemberInUse_; }
     // Why useBestItem would refuse the place; empty when it would not.
     std::string whyNoBestItem(int16_t place) const;
 
@@ -182,6 +186,9 @@ private:
     void retire(std::unique_ptr<AdaptSegment>& segment);
     void restoreOwnCycleTimes();
     int16_t presetSamples() const;
+    void forgetBestMember();
+    // The output of to named as output of from; -1 when there is none.
+    static int16_t sameOutput(const Segment* from, int16_t output, const Segment& to);
 
     Clock& waitClock_;
     Settings& settings_;
@@ -200,6 +207,7 @@ private:
     bool running_ = false;
     bool stopAfterIteration_ = false;
     bool candidateRun_ = false;
+    bool bestMemberInUse_ = false;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;

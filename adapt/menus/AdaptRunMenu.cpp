@@ -14,7 +14,7 @@ std::vector<std::string> AdaptRunMenu::lines() {
 }
 
 bool AdaptRunMenu::runMode(KeyCode letter) {
-    if (letter == 'S') driver_.useOriginalSegment();
+    if (letter == 'S' && !driver_.bestMemberInUse()) driver_.useOriginalSegment();
     if (letter != 'A') return RunMenu::runMode(letter);
     if (!segmentLoaded()) return true;
     shell().dialogs.closePullDowns();

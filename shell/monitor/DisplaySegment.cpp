@@ -40,6 +40,7 @@ DisplaySegment::~DisplaySegment() = default;
 void DisplaySegment::resetDisplay() {
     displayMode_ = screen_.settings().displayMode;
     showFiring_ = false;
+    caption_.clear();
     plots_.clear();
     plots_.restart();
     plotArea_ = {};
@@ -212,7 +213,14 @@ void DisplaySegment::drawHeader(const ScreenArea& area, float y1, float y2) {
     plot.drawText(x3, y2, formatted("%d", visibleRuleCount()) + (samples ? " Samples " : " Rules   "));
     const float x4 = x3 + plot.textWidthWorld(countText) + 1.2f * plot.textWidthWorld(" Symbols ");
     plot.drawText(x4, y1, formatted("%d Inp VAR : ", inputCount()) + joinedNames(*this, 0, inputCount()));
-    plot.drawText(x4, y2, formatted("%d Out VAR : ", outputCount()) + joinedNames(*this, 1, outputCount()));
+    std::string outputs = formatted("%d Out VAR : ", outputCount()) + joinedNames(*this, 1, outputCount());
+    if (!caption_.empty()) {
+        // The caption keeps its place at the right; the names that reach it are cut.
+        const float captionLeft = area.right - plot.textWidthWorld(caption_) - charWidth_;
+        while (!outputs.empty() && x4 + plot.textWidthWorld(outputs) + charWidth_ > captionLeft) outputs.pop_back();
+        plot.drawText(captionLeft, y2, caption_);
+    }
+    plot.drawText(x4, y2, outputs);
 }
 
 void DisplaySegment::layout(const ScreenArea& area) {

@@ -58,6 +58,10 @@ public:
     // column's title changes at once.
     void setShowFiring(bool on);
     bool showFiring() const { return showFiring_; }
+    // A note at the right end of the header's second line (what stands in
+    // the segment's place); empty for none. Shown from the next layout.
+    void setCaption(std::string caption) { caption_ = std::move(caption); }
+    const std::string& caption() const { return caption_; }
     // Time already shown in the current plot sweep.
     double plotTimeShown() const { return plots_.timeShown(); }
     // The user picks a row of the rules table; -1 when cancelled.
@@ -111,6 +115,7 @@ private:
     MonitorScreen& screen_;
     DisplayMode displayMode_;
     bool showFiring_ = false;
+    std::string caption_;
     StripCharts plots_;
     ScreenArea plotArea_;
     std::array<bool, MAX_OUTPUT_VIEWS> outputViews_{};

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/support/RunCommand.h"
+#include "tests/tvr/PngPixels.h"
+#include "tests/tvr/TvrFixture.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
 
@@ -123,6 +125,48 @@ TEST(TvrAdaptTest, ASeededRunWritesTheFourFilesAndRepeatsThem) {
     EXPECT_EQ(withoutTimes(a.statistics), withoutTimes(b.statistics));
     // Another seed: another run.
     EXPECT_NE(runAdapt(other, 8).log, a.log);
+}
+
+// A short seeded adapt run, then the keys of the case; the screenshot the
+// case takes in simulation mode.
+class TvrBestMemberTest : public testing::TvrTest {
+protected:
+    testing::PngPixels simulationAfterAdapt(const std::string& keys) {
+        const std::string adapt = "A T 15 %ENTER A S 20 %ENTER A O 0.2 %ENTER A I 6 %ENTER R A %WAIT 1000 ";
+        for (const fs::path& shot : screenshots()) fs::remove(shot);
+        expectQuitCleanly(tvr(adapt + keys + " %ALTQ", "/SEED=7 " + heating()));
+        const std::vector<fs::path> shots = screenshots();
+        EXPECT_EQ(shots.size(), 1u);
+        return shots.empty() ? testing::PngPixels{} : testing::PngPixels::read(shots[0]);
+    }
+};
+
+// After U the member, not the loaded controller, drives the room in
+// simulation mode, and the header says which member it is; G puts the
+// loaded controller back.
+TEST_F(TvrBestMemberTest, SimulationRunsTheChosenMemberUntilG) {
+    const char* steps = "R S 20 %CTRLPRTSC %ESC";
+    const testing::PngPixels loaded = simulationAfterAdapt(steps);
+    const testing::PngPixels member = simulationAfterAdapt(std::string("A U 0 %ENTER ") + steps);
+    const testing::PngPixels again = simulationAfterAdapt(std::string("A U 0 %ENTER A G A U 0 %ENTER ") + steps);
+    const testing::PngPixels restored = simulationAfterAdapt(std::string("A U 0 %ENTER A G ") + steps);
+    const testing::PngPixels other = simulationAfterAdapt(std::string("A U 1 %ENTER ") + steps);
+    // The monitor under the menu bar's row, above the function-key line.
+    const auto monitor = [](const testing::PngPixels& shot) { return shot.region(0, 24, 639, 455); };
+    // The right end of the header's second line, where the member is named.
+    const auto caption = [](const testing::PngPixels& shot) { return shot.region(456, 40, 639, 52); };
+    const auto blank = [](const std::vector<uint8_t>& pixels) {
+        for (std::size_t i = 3; i < pixels.size(); ++i)
+            if (pixels[i] != pixels[i % 3]) return false;
+        return true;
+    };
+    ASSERT_FALSE(loaded.rgb.empty());
+    EXPECT_NE(monitor(member), monitor(loaded));
+    EXPECT_EQ(monitor(again), monitor(member));
+    EXPECT_EQ(monitor(restored), monitor(loaded));
+    EXPECT_TRUE(blank(caption(loaded)));
+    EXPECT_FALSE(blank(caption(member)));
+    EXPECT_NE(caption(other), caption(member));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "AdaptShellFixture.h"
+#include "adapt/AdaptSegment.h"
+#include "adapt/BestItem.h"
 #include "adapt/menus/AdaptFileMenu.h"
 #include "adapt/menus/AdaptMenus.h"
 #include "adapt/menus/AdaptMenu.h"
@@ -219,8 +221,12 @@ TEST_F(AdaptMenusTest, OptionMenuChoosesEmulationAndEvaluation) {
     EXPECT_EQ(line(14), "A: eval result var   [0 ]");
     EXPECT_EQ(line(15).substr(0, 18), "   ==> EVAL_RESULT");
     EXPECT_EQ(line(16), "B: eval null band    [0.02 ]");
-    // V: the controller (second in the list) becomes the evaluation segment,
-    // whose result variable is chosen again.
+    // V: the same segment again keeps its result variable; the controller
+    // (second in the list) has no output of that name, so its result
+    // variable is chosen again.
+    open(menu, {'V', KEY_HOME, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.evaluationIndex(), 2);
+    EXPECT_EQ(driver.evaluationResultIndex(), 0);
     open(menu, {'V', KEY_HOME, KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(driver.evaluationIndex(), 1);
     EXPECT_EQ(driver.evaluationResultIndex(), -1);
@@ -228,6 +234,71 @@ TEST_F(AdaptMenusTest, OptionMenuChoosesEmulationAndEvaluation) {
     EXPECT_EQ(driver.evaluationResultIndex(), 1);
     open(menu, {'B', '0', '.', '1', KEY_ENTER});
     EXPECT_FLOAT_EQ(settings.evalNullBand, 0.1f);
+}
+
+// The result variable follows its name (in any case) to the segment chosen,
+// where it may be another output.
+TEST_F(AdaptMenusTest, OptionVKeepsTheResultVariableByName) {
+    directory.writeFile("second.sys",
+                        "EVAL_SEGMENT OTHER\nIN TEMP (0, 32)\nOUT SPREAD (0, 1)\nOUT eval_result (0, 1)\n"
+                        "INITIALIZATION\nPOST_PROCESSING\n  SPREAD = 0 ;\n  eval_result = 1 ;\nEND\nEND OTHER\n");
+    const std::string files[] = {TAVREL_EXAMPLES "/heating/heating.sys", file("second.sys")};
+    ASSERT_TRUE(driver.loadSegments(files)) << (dialogs.messages().empty() ? "" : dialogs.messages()[0]);
+    dialogs.closeMessageBox();
+    ASSERT_EQ(driver.segmentCount(), 4);
+    AdaptOptionMenu menu(shell, driver);
+    driver.setEvaluationSegment(2);
+    driver.setEvaluationResultIndex(0);
+    open(menu, {'V', KEY_END, KEY_ENTER});
+    EXPECT_EQ(driver.evaluationIndex(), 3);
+    EXPECT_EQ(driver.evaluationResultIndex(), 1);
+    open(menu, {KEY_ESC});
+    EXPECT_EQ(line(14), "A: eval result var   [1 ]");
+    EXPECT_EQ(line(15).substr(0, 18), "   ==> EVAL_RESULT");
+    // SPREAD has no namesake in the example's score.
+    driver.setEvaluationResultIndex(0);
+    open(menu, {'V', KEY_HOME, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.evaluationIndex(), 2);
+    EXPECT_EQ(driver.evaluationResultIndex(), -1);
+}
+
+// After U the member runs in simulation mode, captioned in the monitor's
+// header, until G puts the loaded segment back; adapt mode forgets it.
+TEST_F(AdaptMenusTest, TheChosenMemberRunsInSimulationUntilG) {
+    ASSERT_TRUE(loadExample());
+    runAdapt(3);
+    AdaptMenu adapt(shell, driver);
+    AdaptRunMenu run(shell, driver);
+    open(adapt, {'U', '1', KEY_ENTER});
+    char caption[40];
+    std::snprintf(caption, sizeof caption, "best 1, score %6.4f",
+                  static_cast<double>(driver.bestList().item(1).score));
+    open(run, {'S', KEY_ESC});
+    ASSERT_NE(driver.segment(1), driver.sourceSegment());
+    EXPECT_EQ(driver.displaySegment(1)->caption(), caption);
+    // What runs is the member: its shapes, rules, switches, gains and cycle time.
+    auto* running = dynamic_cast<AdaptSegment*>(driver.segment(1));
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(sameItem(makeBestItem(*running), driver.bestList().item(1)));
+
+    open(adapt, {'G'});
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+    EXPECT_FALSE(driver.bestMemberInUse());
+    EXPECT_EQ(driver.displaySegment(1)->caption(), "");
+
+    open(adapt, {'U', '0', KEY_ENTER});
+    runAdapt(1);
+    EXPECT_FALSE(driver.bestMemberInUse());
+    for (int16_t i = 0; i < driver.segmentCount(); ++i) EXPECT_EQ(driver.displaySegment(i)->caption(), "");
+    open(run, {'S', KEY_ESC});
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+
+    // Choosing the adapt segment (the controller again) leaves no member behind.
+    open(adapt, {'U', '0', KEY_ENTER});
+    open(adapt, {'A', KEY_HOME, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(driver.adaptIndex(), 1);
+    EXPECT_EQ(driver.segment(1), driver.sourceSegment());
+    EXPECT_FALSE(driver.bestMemberInUse());
 }
 
 TEST_F(AdaptMenusTest, RunMenuRunsAdaptMode) {
