@@ -66,6 +66,8 @@ std::optional<bool> SettingsReader::readFile(std::string_view fileName) {
 bool SettingsReader::reportFileError(const SourceReader& reader) {
     if (reader.fileError().empty()) return true;
     if (messages_ != nullptr) messages_->postMessage(reader.fileError());
+    if (errorListener_ != nullptr)
+        errorListener_->sourceError(wholeFileError(reader.fileName(), reader.fileError()));
     return false;
 }
 

@@ -137,17 +137,22 @@ TEST_F(TvrTest, EndlessAndHugeFilesAreRefusedWithoutAHang) {
         const char* name;
         std::string keys;
         std::string arguments;
+        bool named;  // a file of the command line: its failure is the run's status
     };
     std::vector<Case> cases;
     for (const std::string& file : {std::string("/dev/zero"), std::string("sparse.sys")}) {
         if (!fs::exists(directory.path() / file)) continue;  // the device, or the file in the test's directory
-        cases.push_back({"segment file", "%ESC %ALTQ", file});
-        cases.push_back({"settings file", "%ESC %ALTQ", "/CFG=" + file + " " + heating()});
-        cases.push_back({"File O", "F O " + file + " %ENTER %ESC %ALTQ", heating()});
+        cases.push_back({"segment file", "%ESC %ALTQ", file, true});
+        cases.push_back({"settings file", "%ESC %ALTQ", "/CFG=" + file + " " + heating(), true});
+        cases.push_back({"File O", "F O " + file + " %ENTER %ESC %ALTQ", heating(), false});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.arguments + " " + c.keys);
-        expectQuitCleanly(tvr(c.keys, c.arguments));
+        const Outcome outcome = tvr(c.keys, c.arguments);
+        EXPECT_TRUE(isFarewell(lastLine(outcome.out))) << outcome.out;
+        EXPECT_EQ(outcome.status, c.named ? 1 : 0) << outcome.err;
+        EXPECT_NE(outcome.err.find(": error: "), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find("no more keys"), std::string::npos) << outcome.err;
     }
     // A key file that has none ends the headless run: there are no more keys.
     for (const char* keyFile : {"/dev/zero", "sparse.sys"}) {
