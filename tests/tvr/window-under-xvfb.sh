@@ -38,17 +38,28 @@ for _ in $(seq 100); do answers && break; sleep 0.1; done
 answers || fail "Xvfb did not start"
 
 cd "$work"
-TAVREL_BACKEND=sdl "$tvr" "$example" >"$work/out.txt" 2>"$work/err.txt" &
-tvr_pid=$!
-
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Tavrel$' 2>/dev/null | head -n1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$tvr_pid" 2>/dev/null || fail "tvr ended before its window opened"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "the window did not open"
+# SDL is held to X11, so that a failed connection names its reason instead
+# of falling back to a driver that shows nothing. A freshly started virtual
+# server has been seen to refuse the very first client under load: one
+# second attempt is made, and the first attempt's reason is kept in the log.
+open_window() {
+  SDL_VIDEODRIVER=x11 TAVREL_BACKEND=sdl "$tvr" "$example" >"$work/out.txt" 2>"$work/err.txt" &
+  tvr_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Tavrel$' 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && return 0
+    kill -0 "$tvr_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+if ! open_window; then
+  kill -0 "$tvr_pid" 2>/dev/null && fail "the window did not open"
+  echo "first attempt: tvr ended before its window opened:"; cat "$work/err.txt"
+  sleep 1
+  open_window || fail "tvr ended before its window opened"
+fi
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 
