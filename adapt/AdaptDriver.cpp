@@ -8,6 +8,7 @@
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
+#include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
 #include "core/FreeMemory.h"
 #include "core/KeyCodes.h"
@@ -564,6 +565,25 @@ std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
     restoreBestItem(*member, bestList_.item(place));
     member->decodeRules(true, bestList_.item(place).enabledFlags);
     return member;
+}
+
+bool AdaptDriver::writeBestMember(int16_t place, const std::string& fileName, std::string& reason) {
+    std::unique_ptr<AdaptSegment> member = restoredMember(place);
+    if (member == nullptr) {
+        reason = "No member in the best list to write to " + fileName;
+        return false;
+    }
+    return writeSegmentFile(*member, loadedFiles(), fileName, reason);
+}
+
+bool AdaptDriver::writeAdaptSegment(const std::string& fileName, std::string& reason) {
+    if (adaptIndex_ < 0) {
+        reason = "No adapt segment to write";
+        return false;
+    }
+    if (bestMemberInUse_) return writeSegmentFile(*previous_, loadedFiles(), fileName, reason);
+    const AdaptSegment loaded(*ownSegment(adaptIndex_), context_);
+    return writeSegmentFile(loaded, loadedFiles(), fileName, reason);
 }
 
 bool AdaptDriver::reportMembers(int16_t place) {

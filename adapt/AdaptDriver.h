@@ -92,6 +92,12 @@ public:
     // The member at place as a segment (rules restored and compiled); null
     // when there is none.
     std::unique_ptr<AdaptSegment> restoredMember(int16_t place);
+    // Segment files of the loaded files' blocks. The member at place; or the
+    // adapt segment as simulation runs it: the member "U" put in, else the
+    // loaded segment. False with a reason when there is nothing to write or
+    // the file cannot be written.
+    bool writeBestMember(int16_t place, const std::string& fileName, std::string& reason);
+    bool writeAdaptSegment(const std::string& fileName, std::string& reason);
 
     // Called after every iteration (progress of the batch tool).
     void setIterationListener(std::function<void(const AdaptDriver&)> listener) {

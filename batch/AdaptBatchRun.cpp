@@ -6,7 +6,6 @@
 
 #include "adapt/AdaptDriver.h"
 #include "adapt/AdaptSegment.h"
-#include "adapt/SegmentFileWriter.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "batch/ScorePlot.h"
@@ -26,15 +25,9 @@ void printProgress(std::FILE* err, const AdaptDriver& driver) {
                  list.last(), list.worst(), candidate != nullptr ? candidate->methodName().c_str() : "");
 }
 
-bool writeBestMember(AdaptDriver& driver, std::span<const std::string> files, const std::string& fileName,
-                     std::FILE* err) {
-    std::unique_ptr<AdaptSegment> best = driver.restoredMember(0);
-    if (best == nullptr) {
-        std::fprintf(err, "tvrsim: no member in the best list to write to %s\n", fileName.c_str());
-        return false;
-    }
+bool writeBestMember(AdaptDriver& driver, const std::string& fileName, std::FILE* err) {
     std::string reason;
-    if (!writeSegmentFile(*best, files, fileName, reason)) {
+    if (!driver.writeBestMember(0, fileName, reason)) {
         std::fprintf(err, "tvrsim: %s\n", reason.c_str());
         return false;
     }
@@ -104,7 +97,7 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     const bool logged = !driver.adaptFilesFailed();
     bool written = writeReports(driver) && logged;  // a run of one iteration or more has members
     driver.closeAdaptFiles();
-    if (options.bestOut) written = writeBestMember(driver, options.files, *options.bestOut, err) && written;
+    if (options.bestOut) written = writeBestMember(driver, *options.bestOut, err) && written;
     if (options.plotFile) written = plotThisRun(settings, plotDataStart, *options.plotFile, err) && written;
     return written ? BatchRun::SUCCESS : BatchRun::FAILED;
 }

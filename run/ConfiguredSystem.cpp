@@ -1,6 +1,7 @@
 #include "run/ConfiguredSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "core/MessageSink.h"
@@ -17,6 +18,14 @@ constexpr const char* FILE_KEYWORDS[] = {"SEGMENT",      "FEEDBACK",      "SIM_S
                                          "EVAL_SEGMENT", "CONFIGURATION", ""};
 constexpr std::string_view FILE_DELIMITERS = ",;()";
 constexpr char FILE_COMMENT = '!';
+
+// The path with its links and dot entries resolved as far as it exists;
+// the path as given when that fails.
+std::string canonicalPath(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(fileName, error);
+    return error ? fileName : path.string();
+}
 
 // Input names fed from the clock, by clock quantity (index 1 to 3).
 constexpr std::string_view CLOCK_INPUTS[] = {"", "CLOCK ", "TIME ", "DATE "};
@@ -63,6 +72,7 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
         if (!reader.fileError().empty()) reportWholeFile(fileName, reader.fileError());
         return false;
     }
+    loadedFiles_.push_back(canonicalPath(fileName));
     bool ok = true;
     while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
     ok = ok && !reader.abandoned();  // after too many errors, also of settings
@@ -73,6 +83,10 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
     }
     finishFile();
     return ok;
+}
+
+bool ConfiguredSystem::fileLoaded(const std::string& fileName) const {
+    return std::ranges::find(loadedFiles_, canonicalPath(fileName)) != loadedFiles_.end();
 }
 
 // An error of the whole file, not of one of its lines: in the message box

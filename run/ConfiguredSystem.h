@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/Segment.h"
 #include "run/SegmentSystem.h"
@@ -35,6 +36,11 @@ public:
     // False when the file cannot be opened or a block in it fails; the
     // segments loaded before the failure stay in the system.
     bool loadFile(const std::string& fileName);
+    // Whether a file of the same path (made canonical) was opened by an
+    // earlier load, whole or in part.
+    bool fileLoaded(const std::string& fileName) const;
+    // The canonical paths of the files opened by loads, in order.
+    const std::vector<std::string>& loadedFiles() const { return loadedFiles_; }
     // Links every input of every segment by its name.
     void linkInputs();
 
@@ -73,6 +79,7 @@ private:
     std::FILE* console_ = stdout;
     Segment* emulationSegment_ = nullptr;
     int16_t maxPresetCount_ = 0;
+    std::vector<std::string> loadedFiles_;
     // Inputs already named as not fed, by segment.
     std::array<std::bitset<MAX_VARIABLES>, MAX_SEGMENTS> unfedWarned_{};
 };

@@ -7,7 +7,8 @@ namespace tavrel {
 class AdaptDriver;
 
 // File with adapt mode's items: the best-list report (one member or all),
-// the statistics report, the log switches and the four file names.
+// the statistics report, the adapt segment as a segment file, the log
+// switches and the four file names.
 class AdaptFileMenu final : public FileMenu {
 public:
     static constexpr int FILE_NAME_LIMIT = 12;
@@ -20,6 +21,7 @@ protected:
 
 private:
     void reportSelectedMember();
+    void writeAdaptSegment();
     void askFileName(std::string& name);
 
     AdaptDriver& driver_;

@@ -42,22 +42,26 @@ KeyCode FileMenu::choose(KeyCode letter) {
     return letter;
 }
 
-// The name typed at the prompt; when there is one, the message box's lines
-// are emptied for what opening the file reports.
-std::string FileMenu::askFileToOpen() {
+std::string FileMenu::askPathName() {
     DialogServices& dialogs = shell().dialogs;
     std::string name = dialogs.askText(menuIndex(), FILE_NAME_PROMPT, FILE_NAME_LIMIT);
     if (!name.empty()) dialogs.clearMessages();
     return name;
 }
 
+// A file loaded already is not loaded again: its segments would be there twice.
 void FileMenu::openSegmentFile() {
-    const std::string name = askFileToOpen();
+    const std::string name = askPathName();
     if (name.empty()) return;
     DialogServices& dialogs = shell().dialogs;
     dialogs.openMessageBox(name, 50, 90);
-    const std::array<std::string, 1> files{name};
     RunControlSystem& system = shell().system;
+    if (system.fileLoaded(name)) {
+        dialogs.postMessage("File already loaded: " + name);
+        dialogs.waitMessageBox();
+        return;
+    }
+    const std::array<std::string, 1> files{name};
     const bool loaded = system.loadSegments(files);
     system.requestRedraw();
     if (loaded)
@@ -75,7 +79,7 @@ void FileMenu::closeSegment() {
 }
 
 void FileMenu::openKeyFile() {
-    const std::string name = askFileToOpen();
+    const std::string name = askPathName();
     if (name.empty()) return;
     if (!shell().keyFiles.openKeyFile(name)) shell().dialogs.waitMessageBox();
 }

@@ -19,9 +19,9 @@ protected:
     void openSegmentFile();
     void closeSegment();
     void openKeyFile();
-
-private:
-    std::string askFileToOpen();
+    // The name typed at the File Name prompt; when there is one, the message
+    // box's lines are emptied for what the file's use reports.
+    std::string askPathName();
 };
 
 }  // namespace tavrel

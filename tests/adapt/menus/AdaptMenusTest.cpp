@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AdaptShellFixture.h"
 #include "adapt/AdaptSegment.h"
@@ -183,12 +185,13 @@ TEST_F(AdaptMenusTest, FileMenuSwitchesNamesAndReports) {
     open(menu, {KEY_ESC});
     EXPECT_EQ(line(0), "O: open segment ...");
     EXPECT_EQ(line(3), "------ report and log -------");
-    EXPECT_EQ(line(7), "L: enable adapt log   [X]");
-    EXPECT_EQ(line(8), "D: enable detail log  [ ]");
-    EXPECT_EQ(line(9), "E: enable plot data   [X]");
-    EXPECT_EQ(line(11), "G: log file to  [run.log     ]");
-    EXPECT_EQ(line(15), "------------------------------");
-    EXPECT_EQ(line(16), "Q: quit");
+    EXPECT_EQ(line(7), "W: write adapt segment ...");
+    EXPECT_EQ(line(8), "L: enable adapt log   [X]");
+    EXPECT_EQ(line(9), "D: enable detail log  [ ]");
+    EXPECT_EQ(line(10), "E: enable plot data   [X]");
+    EXPECT_EQ(line(12), "G: log file to  [run.log     ]");
+    EXPECT_EQ(line(16), "------------------------------");
+    EXPECT_EQ(line(17), "Q: quit");
 
     settings.adaptLogFile = file("adapt.log");
     runAdapt(2);
@@ -209,6 +212,117 @@ TEST_F(AdaptMenusTest, AReportThatCannotBeWrittenIsShownInABox) {
     EXPECT_EQ(typed.left(), 0u);
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(dialogs.messages()[0].rfind(settings.statisticReportFile + ": cannot open", 0), 0u);
+}
+
+// Keys that type the text at a prompt, then Enter.
+std::vector<int> typedLine(const std::string& text) {
+    std::vector<int> keys(text.begin(), text.end());
+    keys.push_back(KEY_ENTER);
+    return keys;
+}
+
+// W writes the adapt segment as simulation runs it: the loaded segment, or
+// after U the member; each as tvrsim's --best-out writes that member.
+TEST_F(AdaptMenusTest, FileWWritesTheAdaptSegmentAsItRuns) {
+    ASSERT_TRUE(loadExample());
+    AdaptFileMenu menu(shell, driver);
+    AdaptMenu adapt(shell, driver);
+    const auto write = [&](const std::string& name) {
+        typed.add({'W'});
+        for (int key : typedLine(file(name.c_str()))) typed.add({key});
+        menu.open();
+        dialogs.closePullDowns();
+    };
+    write("loaded.sys");
+    // The first candidate of a run is the loaded segment unchanged.
+    runAdapt(1);
+    std::string reason;
+    ASSERT_TRUE(driver.writeBestMember(0, file("first.sys"), reason)) << reason;
+    EXPECT_EQ(testing::fileText(file("loaded.sys")), testing::fileText(file("first.sys")));
+
+    runAdapt(4);
+    ASSERT_GE(driver.bestList().itemCount(), 2);
+    open(adapt, {'U', '1', KEY_ENTER});
+    write("member.sys");
+    ASSERT_TRUE(driver.writeBestMember(1, file("best1.sys"), reason)) << reason;
+    EXPECT_EQ(testing::fileText(file("member.sys")), testing::fileText(file("best1.sys")));
+    EXPECT_NE(testing::fileText(file("member.sys")), testing::fileText(file("loaded.sys")));
+    EXPECT_EQ(typed.left(), 0u);
+
+    // The written member loads on its own and runs as the member does.
+    AdaptDriver other{clock, dialogs, dialogs, settingsReader, settings, monitor, random};
+    const std::string written[] = {file("member.sys")};
+    ASSERT_TRUE(other.loadSegments(written));
+    dialogs.closeMessageBox();
+    ASSERT_EQ(other.segmentCount(), 1);
+    EXPECT_EQ(other.segment(0)->name(), driver.sourceSegment()->name());
+    EXPECT_EQ(other.segment(0)->visibleRuleCount(), driver.segment(1)->visibleRuleCount());
+}
+
+// A file that cannot be written is named in the box and nothing is left;
+// without an adapt segment nothing is written either.
+TEST_F(AdaptMenusTest, FileWReportsWhatItCannotWrite) {
+    struct Case {
+        const char* label;
+        const char* loaded;  // null: the example
+        const char* target;
+        const char* message;
+    };
+    directory.writeFile("plain.sys", "SEGMENT PLAIN\nIN A (0, 1)\nOUT B (0, 1)\nINITIALIZATION\nEND\nEND PLAIN\n");
+    const Case cases[] = {
+        {"no directory", nullptr, "missing/out.sys", nullptr},
+        {"no adapt segment", "plain.sys", "out.sys", "No adapt segment to write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AdaptDriver system{clock, dialogs, dialogs, settingsReader, settings, monitor, random};
+        ShellContext context{dialogs, system, settings, keyFiles};
+        const std::string files[] = {c.loaded != nullptr ? file(c.loaded) : TAVREL_EXAMPLES "/heating/heating.sys"};
+        ASSERT_TRUE(system.loadSegments(files));
+        dialogs.closeMessageBox();
+        AdaptFileMenu menu(context, system);
+        typed.add({'W'});
+        for (int key : typedLine(file(c.target))) typed.add({key});
+        typed.add({KEY_ESC});  // the box waits for the key
+        menu.open();
+        dialogs.closePullDowns();
+        EXPECT_EQ(typed.left(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(file(c.target)));
+        // The box names the file, then the reason.
+        const StringList& box = dialogs.messages();
+        ASSERT_EQ(box.count(), 2);
+        EXPECT_EQ(box[0], file(c.target));
+        if (c.message != nullptr) EXPECT_EQ(box[1], c.message);
+        else EXPECT_NE(box[1].find("cannot"), std::string::npos) << box[1];
+    }
+}
+
+// O with a file loaded already, by any spelling of its path, says so and
+// loads nothing; another file still loads.
+TEST_F(AdaptMenusTest, OpeningAFileLoadedAlreadyLoadsItNotAgain) {
+    directory.writeFile("plain.sys", "SEGMENT PLAIN\nIN A (0, 1)\nOUT B (0, 1)\nINITIALIZATION\nEND\nEND PLAIN\n");
+    std::filesystem::create_directory(directory.path() / "sub");
+    AdaptFileMenu menu(shell, driver);
+    const auto openFile = [&](const std::string& name, std::initializer_list<int> after) {
+        typed.add({'O'});
+        for (int key : typedLine(name)) typed.add({key});
+        typed.add(after);
+        menu.open();
+        dialogs.closePullDowns();
+    };
+    openFile(file("plain.sys"), {});
+    ASSERT_EQ(driver.segmentCount(), 1);
+    const std::string spellings[] = {file("plain.sys"), file("sub/../plain.sys"), file("./plain.sys")};
+    for (const std::string& name : spellings) {
+        SCOPED_TRACE(name);
+        openFile(name, {KEY_ESC});
+        EXPECT_EQ(typed.left(), 0u);
+        EXPECT_EQ(driver.segmentCount(), 1);
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.messages()[dialogs.messages().count() - 1], "File already loaded: " + name);
+    }
+    openFile(TAVREL_EXAMPLES "/heating/heating.sys", {});
+    EXPECT_EQ(driver.segmentCount(), 4);
 }
 
 TEST_F(AdaptMenusTest, OptionMenuChoosesEmulationAndEvaluation) {
