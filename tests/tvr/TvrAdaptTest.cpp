@@ -169,5 +169,34 @@ TEST_F(TvrBestMemberTest, SimulationRunsTheChosenMemberUntilG) {
     EXPECT_NE(caption(other), caption(member));
 }
 
+// File W keeps the member chosen with U as a segment file that tvrsim
+// loads and runs; before any run it writes the loaded controller, as
+// tvrsim's --best-out writes the first candidate of a run, which is that
+// controller unchanged.
+TEST_F(TvrBestMemberTest, FileWWritesASegmentFileTvrsimRuns) {
+    const std::string adapt = "A T 15 %ENTER A S 20 %ENTER A O 0.2 %ENTER A I 6 %ENTER ";
+    expectQuitCleanly(tvr("F W loaded.sys %ENTER " + adapt + "R A %WAIT 1000 A U 0 %ENTER F W member.sys %ENTER %ALTQ",
+                          "/SEED=7 " + heating()));
+    const fs::path dir = directory.path();
+    const auto tvrsim = [&](const std::string& arguments) {
+        return testing::runCommand("cd " + shellQuoted(dir.string()) + " && timeout 120 " + shellQuoted(TVRSIM_PATH) +
+                                       " " + arguments,
+                                   (dir / "tvrsim-stderr.txt").string());
+    };
+    for (const char* name : {"loaded.sys", "member.sys"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(dir / name));
+        EXPECT_EQ(tvrsim(std::string("--check ") + name).status, 0);
+        const testing::CommandOutcome trace = tvrsim(std::string("-n 5 -o trace.csv ") + name);
+        EXPECT_EQ(trace.status, 0) << trace.err;
+        EXPECT_EQ(testing::textLines(testing::fileText(dir / "trace.csv")).size(), 6u);  // heading and 5 steps
+    }
+    EXPECT_NE(testing::fileText(dir / "member.sys"), testing::fileText(dir / "loaded.sys"));
+
+    const testing::CommandOutcome first = tvrsim("--adapt 1 --seed 7 --best-out first.sys " + heating());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(testing::fileText(dir / "first.sys"), testing::fileText(dir / "loaded.sys"));
+}
+
 }  // namespace
 }  // namespace tavrel
