@@ -72,9 +72,11 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
         if (!reader.fileError().empty()) reportWholeFile(fileName, reader.fileError());
         return false;
     }
-    loadedFiles_.push_back(canonicalPath(fileName));
+    const int16_t segmentsBefore = segmentCount();
     bool ok = true;
     while (ok && !reader.At_end()) ok = readBlock(reader) != BlockResult::FAILED;
+    // A file that added no segment may be loaded again once mended.
+    if (segmentCount() > segmentsBefore) loadedFiles_.push_back(canonicalPath(fileName));
     ok = ok && !reader.abandoned();  // after too many errors, also of settings
     // A file that stopped at a limit of what is read is not loaded whole.
     if (!reader.fileError().empty()) {

@@ -36,10 +36,10 @@ public:
     // False when the file cannot be opened or a block in it fails; the
     // segments loaded before the failure stay in the system.
     bool loadFile(const std::string& fileName);
-    // Whether a file of the same path (made canonical) was opened by an
+    // Whether a file of the same path (made canonical) added segments in an
     // earlier load, whole or in part.
     bool fileLoaded(const std::string& fileName) const;
-    // The canonical paths of the files opened by loads, in order.
+    // The canonical paths of the files that added segments, in order.
     const std::vector<std::string>& loadedFiles() const { return loadedFiles_; }
     // Links every input of every segment by its name.
     void linkInputs();

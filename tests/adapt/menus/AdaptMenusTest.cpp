@@ -298,9 +298,10 @@ TEST_F(AdaptMenusTest, FileWReportsWhatItCannotWrite) {
 }
 
 // O with a file loaded already, by any spelling of its path, says so and
-// loads nothing; another file still loads.
+// loads nothing; another file still loads, and so does a file whose first
+// load failed before it added a segment, once mended.
 TEST_F(AdaptMenusTest, OpeningAFileLoadedAlreadyLoadsItNotAgain) {
-    directory.writeFile("plain.sys", "SEGMENT PLAIN\nIN A (0, 1)\nOUT B (0, 1)\nINITIALIZATION\nEND\nEND PLAIN\n");
+    directory.writeFile("plain.sys", "SEGMENT PLAIN\nIN A (0, 1\nEND PLAIN\n");
     std::filesystem::create_directory(directory.path() / "sub");
     AdaptFileMenu menu(shell, driver);
     const auto openFile = [&](const std::string& name, std::initializer_list<int> after) {
@@ -310,7 +311,11 @@ TEST_F(AdaptMenusTest, OpeningAFileLoadedAlreadyLoadsItNotAgain) {
         menu.open();
         dialogs.closePullDowns();
     };
+    openFile(file("plain.sys"), {KEY_ESC});  // the error waits for a key
+    ASSERT_EQ(driver.segmentCount(), 0);
+    directory.writeFile("plain.sys", "SEGMENT PLAIN\nIN A (0, 1)\nOUT B (0, 1)\nINITIALIZATION\nEND\nEND PLAIN\n");
     openFile(file("plain.sys"), {});
+    EXPECT_EQ(typed.left(), 0u);
     ASSERT_EQ(driver.segmentCount(), 1);
     const std::string spellings[] = {file("plain.sys"), file("sub/../plain.sys"), file("./plain.sys")};
     for (const std::string& name : spellings) {
