@@ -10,6 +10,7 @@
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/StatisticsReport.h"
 #include "tests/support/TextFile.h"
 
 namespace tavrel {
@@ -90,19 +91,6 @@ TEST_F(TvrsimAdaptTest, TheSameSeedRepeatsTheRun) {
     EXPECT_EQ(first, second);
 }
 
-// The statistics report without its lines of measured time, which the
-// workbench measures and tvrsim does not.
-std::string withoutTimes(const std::string& statistics) {
-    std::string kept;
-    for (const std::string& line : testing::textLines(statistics)) {
-        if (line.rfind("Sampling  average=", 0) == 0 || line.rfind("Overall   time=", 0) == 0 ||
-            line.rfind("Inference time=", 0) == 0)
-            continue;
-        kept += line + "\n";
-    }
-    return kept;
-}
-
 // The scores of the line "best list: 0.9321 0.9205 ..." on standard error.
 std::vector<std::string> bestListScores(const std::string& err) {
     const std::vector<std::string> lines = linesStartingWith(err, "best list:");
@@ -142,7 +130,8 @@ TEST_F(TvrsimAdaptTest, ARunLeavesTheFourFilesAsTheWorkbenchWritesThem) {
         EXPECT_FALSE(file(directory, name).empty()) << name;
         EXPECT_EQ(file(directory, name), file(workbench, name)) << name;
     }
-    EXPECT_EQ(withoutTimes(file(directory, "run.sta")), withoutTimes(file(workbench, "run.sta")));
+    EXPECT_EQ(testing::withoutMeasuredTimes(file(directory, "run.sta")),
+              testing::withoutMeasuredTimes(file(workbench, "run.sta")));
 
     // Checked against the best list on standard error: one report entry per
     // member, in order, and the statistics' first line with the item count

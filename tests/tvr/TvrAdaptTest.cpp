@@ -11,6 +11,7 @@
 #include "tests/tvr/PngPixels.h"
 #include "tests/tvr/TvrFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/StatisticsReport.h"
 #include "tests/support/TextFile.h"
 
 namespace tavrel {
@@ -41,18 +42,6 @@ F S
 F S
 %ALTQ
 )";
-
-// The statistics without its lines of measured (real) time.
-std::string withoutTimes(const std::string& statistics) {
-    std::string kept;
-    for (const std::string& line : testing::textLines(statistics)) {
-        if (line.rfind("Sampling  average=", 0) == 0 || line.rfind("Overall   time=", 0) == 0 ||
-            line.rfind("Inference time=", 0) == 0)
-            continue;
-        kept += line + "\n";
-    }
-    return kept;
-}
 
 struct AdaptFiles {
     std::string log, plot, report, statistics;
@@ -122,7 +111,7 @@ TEST(TvrAdaptTest, ASeededRunWritesTheFourFilesAndRepeatsThem) {
     EXPECT_EQ(a.log, b.log);
     EXPECT_EQ(a.plot, b.plot);
     EXPECT_EQ(a.report, b.report);
-    EXPECT_EQ(withoutTimes(a.statistics), withoutTimes(b.statistics));
+    EXPECT_EQ(testing::withoutMeasuredTimes(a.statistics), testing::withoutMeasuredTimes(b.statistics));
     // Another seed: another run.
     EXPECT_NE(runAdapt(other, 8).log, a.log);
 }
