@@ -217,7 +217,7 @@ void DisplaySegment::drawHeader(const ScreenArea& area, float y1, float y2) {
     if (!caption_.empty()) {
         // The caption keeps its place at the right; the names that reach it are cut.
         const float captionLeft = area.right - plot.textWidthWorld(caption_) - charWidth_;
-        while (!outputs.empty() && x4 + plot.textWidthWorld(outputs) + charWidth_ > captionLeft) outputs.pop_back();
+        outputs = plot.fittingText(outputs, plot.toPixelX(captionLeft - charWidth_) - plot.toPixelX(x4));
         plot.drawText(captionLeft, y2, caption_);
     }
     plot.drawText(x4, y2, outputs);

@@ -141,8 +141,7 @@ void Fzout::locate(const ScreenArea& area) {
 
     screen_.diagnostic("Prepare rule");
     screen_.diagnostic("St_combined");
-    combinedPanel_ = l.combined;
-    combinedSet_->place(combinedPanel_, true, l.combinedLabels);
+    combinedSet_->place(l.combined, true, l.combinedLabels);
     combinedGrid_.forget();  // the grid labels come with the next drawing
     screen_.diagnostic("st_output");
     outputChart_->place(l.chart, true);
@@ -182,10 +181,10 @@ void Fzout::drawTitles() {
     const ScaledValue& out = *output();
     const ColorScheme& colors = screen_.colors();
     Chart& chart = *outputChart_;
-    outputStep_ = (out.maximum() - out.minimum()) / 2.0f;
+    const float outputStep = (out.maximum() - out.minimum()) / 2.0f;
     chart.setGridColor(colors.displayColors[2]);
     chart.clear(false);
-    chart.grid(outputStep_, 0.5f, true);
+    chart.grid(outputStep, 0.5f, true);
     for (MarkerBand& band : bands_)
         if (band.used) band.background.save(*band.chart, SavedPanel::keyOf(*band.chart));
 
@@ -195,7 +194,7 @@ void Fzout::drawTitles() {
     const Layout& l = layout_;
     // The titles from the right part's left edge, above the panel's top y label.
     const float titleLeft = l.split + MARGIN;
-    const float resultBottom = combinedPanel_.top + l.room.halfLabel + l.lineHeight * 0.1f;
+    const float resultBottom = l.combined.top + l.room.halfLabel + l.lineHeight * 0.1f;
     const int titleWidth = plot.toPixelX(l.chart.right) - plot.toPixelX(titleLeft);
     plot.drawText(titleLeft, resultBottom + l.lineHeight * 0.9f, plot.fittingText("COMBINED", titleWidth));
     plot.drawText(titleLeft, resultBottom, plot.fittingText("RESULT", titleWidth));
@@ -226,7 +225,7 @@ void Fzout::drawCombined() {
         combinedSet_->show(*consequent);
         combinedSet_->setColors(colors.variableColors[static_cast<std::size_t>(i) % colors.variableColors.size()],
                                 colors.displayColors[4]);
-        if (first) combinedSet_->place(combinedPanel_, layoutChanged_, layout_.combinedLabels);
+        if (first) combinedSet_->place(layout_.combined, layoutChanged_, layout_.combinedLabels);
         combinedSet_->drawAtLevel(rule(i)->strength(), first, false, &combinedGrid_);
         first = false;
     }

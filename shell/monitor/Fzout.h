@@ -57,7 +57,7 @@ public:
     int16_t rowCount() const { return rowCount_; }
     const ScreenArea& rowArea(int16_t shownIndex) const { return rowAreas_[static_cast<std::size_t>(shownIndex)]; }
     const RuleRow& row(int16_t slot) const { return rows_[static_cast<std::size_t>(slot)]; }
-    const ScreenArea& combinedPanel() const { return combinedPanel_; }
+    const ScreenArea& combinedPanel() const { return layout_.combined; }
     const ScreenArea& outputChartArea() const { return layout_.chart; }
     // How many THEN and result panel pairs the last draw drew.
     int16_t resultsDrawn() const { return resultsDrawn_; }
@@ -110,10 +110,8 @@ private:
     SavedPanel combinedGrid_;  // the combined panel cleared, with its grid
     Layout layout_;
     ScreenArea area_;
-    ScreenArea combinedPanel_;
     bool located_ = false;
     bool layoutChanged_ = true;
-    float outputStep_ = 0;
     int16_t shownCount_ = 0;
     int16_t rowCount_ = 0;
     int16_t resultsDrawn_ = 0;
