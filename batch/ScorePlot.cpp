@@ -21,19 +21,6 @@ namespace {
 
 using ScoreLine = std::array<float, 3>;
 
-// Reads past the first `count` bytes (or to the end); the number of lines
-// they ended.
-int skipBytes(InputFile& in, std::uintmax_t count) {
-    int lines = 0;
-    std::string skipped;
-    for (std::uintmax_t done = 0; done < count; done += skipped.size()) {
-        skipped.clear();
-        if (!in.readLine(skipped, static_cast<std::size_t>(count - done))) break;
-        if (skipped.back() == '\n') ++lines;
-    }
-    return lines;
-}
-
 bool readScores(const std::string& file, std::uintmax_t from, std::vector<ScoreLine>& scores,
                 std::string& reason) {
     InputFile in;
@@ -41,7 +28,8 @@ bool readScores(const std::string& file, std::uintmax_t from, std::vector<ScoreL
         reason = "cannot read the plot data " + in.error();
         return false;
     }
-    int lineNumber = skipBytes(in, from);
+    // The earlier runs' lines are passed over, not held to the read limits.
+    std::uint64_t lineNumber = in.skip(from);
     for (std::string line; in.readLine(line, std::string::npos); line.clear()) {
         ++lineNumber;
         std::istringstream fields(line);

@@ -65,6 +65,17 @@ bool InputFile::readLine(std::string& line, std::size_t maxBytes) {
     return taken > 0;
 }
 
+std::uint64_t InputFile::skip(std::uint64_t count) {
+    std::uint64_t lines = 0;
+    if (file_ == nullptr) return lines;
+    for (std::uint64_t done = 0; done < count; ++done) {
+        const int c = std::getc(file_.get());
+        if (c == EOF) break;
+        if (c == '\n') ++lines;
+    }
+    return lines;
+}
+
 bool InputFile::readAll(std::string& text) {
     for (int c = get(); c != EOF; c = get()) text.push_back(static_cast<char>(c));
     return isOpen() && !failed();

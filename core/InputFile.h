@@ -45,6 +45,9 @@ public:
     // Appends bytes to line up to and including a newline, at most maxBytes
     // of them. False when nothing was left to read or the read failed.
     bool readLine(std::string& line, std::size_t maxBytes);
+    // Passes over the next count bytes (or to the end) without counting them
+    // against the limits; the number of lines they ended.
+    std::uint64_t skip(std::uint64_t count);
     // The rest of the file; false when it could not all be read.
     bool readAll(std::string& text);
 

@@ -73,6 +73,20 @@ TEST(InputFileTest, LinesAreReadWithTheirNewlineAndALimitStopsThemAtOnce) {
     EXPECT_EQ(limited.error(), name + ": too large (more than 9 bytes)");
 }
 
+TEST(InputFileTest, SkippedBytesCountTheirLinesButNotAgainstTheLimits) {
+    testing::TempDirectory directory;
+    const std::string name = directory.writeFile("runs.dat", "old\nold\nold\nnew\n");
+    InputFile file(InputFile::Limits{8, 2});
+    ASSERT_TRUE(file.open(name));
+    EXPECT_EQ(file.skip(12), 3u);
+    EXPECT_EQ(linesOf(file), std::vector<std::string>{"new\n"});
+    EXPECT_FALSE(file.failed()) << file.error();
+    InputFile whole;
+    ASSERT_TRUE(whole.open(name));
+    EXPECT_EQ(whole.skip(1000), 4u);  // past the end
+    EXPECT_TRUE(linesOf(whole).empty());
+}
+
 TEST(InputFileTest, OnlyARegularFileIsOpened) {
     testing::TempDirectory directory;
     const std::string missing = (directory.path() / "missing.txt").string();
