@@ -1,15 +1,14 @@
 #include "adapt/AdaptDriver.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
+#include "core/TruncatedCount.h"
 #include "core/FreeMemory.h"
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
@@ -166,18 +165,11 @@ void AdaptDriver::waitSeconds(unsigned seconds) {
     for (unsigned slept = 0; slept < seconds && !keyWaiting(); ++slept) waitClock_.sleepSeconds(1);
 }
 
-unsigned AdaptDriver::delaySeconds(float seconds) {
-    if (!(seconds > 0.0f)) return 0;
-    if (seconds >= 4294967296.0f) return std::numeric_limits<unsigned>::max();
-    return static_cast<unsigned>(seconds);
-}
+unsigned AdaptDriver::delaySeconds(float seconds) { return truncatedCount<unsigned>(seconds); }
 
 int32_t AdaptDriver::warmUpSteps(float testTime, float cycleTime) {
     if (!(cycleTime > 0.0f)) return 0;
-    const float steps = testTime / cycleTime;
-    if (!(steps > 0.0f)) return 0;
-    if (steps >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(steps);
+    return truncatedCount<int32_t>(testTime / cycleTime);
 }
 
 uint64_t AdaptDriver::freeMemoryBytes() const { return systemFreeMemoryBytes(); }
@@ -395,7 +387,7 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     const int32_t warmUp = warmUpSteps(settings_.testTime, cycle);
     settings_.plotDuration = cycle * (static_cast<float>(warmUp) + settings_.evalSamples - 0.5f);
     showCandidate(candidate);
-    sampleEvaluation(candidate, listWasFull);
+    sampleEvaluation(candidate, warmUp, listWasFull);
 }
 
 // In the window the candidate gets the adapt segment's display and shows it.
@@ -415,9 +407,7 @@ void AdaptDriver::showCandidate(AdaptSegment& candidate) {
     if (settings_.windowSplit >= MONITOR_SPLIT_LIMIT) showMonitor();
 }
 
-void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, bool listWasFull) {
-    const float cycle = candidate.cycleTime();
-    const int32_t warmUp = warmUpSteps(settings_.testTime, cycle);
+void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull) {
     const int16_t samples = std::max<int16_t>(settings_.evalSamples, 1);
     const int16_t presets = presetSamples();
     const ScaledValue& result = *evaluationSegment_->output(evaluationResultIndex_);

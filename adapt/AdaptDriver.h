@@ -177,7 +177,7 @@ private:
     void startList();
     void showCandidate(AdaptSegment& candidate);
     void showMonitor();
-    void sampleEvaluation(AdaptSegment& candidate, bool listWasFull);
+    void sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull);
     void pauseAfterSample();
     void insertCandidate(AdaptSegment& candidate);
     void writeLogEntry(const AdaptSegment& candidate);

@@ -1,11 +1,10 @@
 #include "shell/runcontrol/RunControlSystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "core/KeyCodes.h"
+#include "core/TruncatedCount.h"
 #include "shell/dialogs/DialogServices.h"
 #include "shell/dialogs/SystemInfo.h"
 #include "shell/monitor/DisplaySegment.h"
@@ -178,14 +177,9 @@ void RunControlSystem::forAddressed(const LoopState& loop, Action action) {
 
 int32_t RunControlSystem::stepsToFillPlot(double duration, double timeShown, double increment) {
     if (!(increment > 0)) return 1;
-    // Steps in a time, truncated and held in range; a time that is no number
-    // (an infinite clock less an infinite start) counts as none.
-    const auto steps = [increment](double time) -> int32_t {
-        const double quotient = std::trunc(time / increment);
-        if (!(quotient > 0)) return 0;
-        constexpr double MOST = std::numeric_limits<int32_t>::max();
-        return quotient < MOST ? static_cast<int32_t>(quotient) : std::numeric_limits<int32_t>::max();
-    };
+    // Steps in a time; a time that is no number (an infinite clock less an
+    // infinite start) counts as none.
+    const auto steps = [increment](double time) { return truncatedCount<int32_t>(time / increment); };
     const int32_t wanted = steps(duration);
     const int32_t shown = steps(timeShown);
     return shown < wanted ? wanted - shown : wanted;
