@@ -40,6 +40,7 @@ AdaptDriver::AdaptDriver(Clock& clock, DialogServices& dialogs, MessageSink& mes
       waitClock_(clock),
       settings_(settings),
       context_(random, screen, diagnostics),
+      stopping_(clock),
       files_(settings, &fileProblems_),
       statusWindow_(std::make_unique<AdaptStatusWindow>(screen.windows())) {
     context_.evaluator = this;
@@ -196,6 +197,7 @@ int AdaptDriver::runAdaptMode() {
     files_.beginRun();
     forgetBestMember();
     enterAdaptMode();
+    stopping_.startRun(bestList_.itemCount() == 0, bestList_.best());
     running_ = true;
     while (running_) runIteration();
     leaveAdaptMode();
@@ -212,6 +214,12 @@ bool AdaptDriver::readyToRun() {
     for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) anyWeight = anyWeight || context_.actionWeights.weight(a) > 0;
     if (!anyWeight) {
         showLines("Every adapt action has the weight 0:", "give one a weight in the Method menu");
+        return false;
+    }
+    // The first candidate's cycle time is also the time step of its run:
+    // without one the clock would stand still and the plant never move.
+    if (bestList_.itemCount() == 0 && !(segment(adaptIndex_)->cycleTime() > 0.0f)) {
+        showLines("The adapt segment has no cycle time:", "give it a CYCLE_TIME to let time run");
         return false;
     }
     return true;
@@ -263,11 +271,12 @@ void AdaptDriver::runIteration() {
     if (settings_.enablePlotDataLog) {
         files_.appendPlotLine(bestList_.best(), bestList_.last(), bestList_.worst());
     }
+    stopping_.recordIteration(bestList_.best());
     if (iterationListener_) iterationListener_(*this);
 
     if (maxIteration > 0 && iteration_ >= maxIteration) {
         running_ = false;
-    } else if (stopAfterIteration_) {
+    } else if (stopAfterIteration_ || stopping_.reached() != StoppingRules::Reason::NONE) {
         running_ = false;
     } else {
         if (iterationDelay > 0) waitSeconds(delaySeconds(iterationDelay - cycleDelay));
@@ -378,6 +387,8 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     drawCandidateLines(candidate);
     candidate.setEvaluated(true);
     placeCandidate(&candidate);
+    // A score depends on the candidate alone, not on what ran before it.
+    restoreLoadedState();
 
     const float cycle = candidate.cycleTime();
     setTimeIncrement(cycle);
@@ -533,7 +544,7 @@ bool AdaptDriver::pauseAdapt(const std::string& text) {
 void AdaptDriver::restoreOwnCycleTimes() {
     for (int16_t i = 0; i < segmentCount(); ++i) {
         Segment* s = segment(i);
-        if (s != nullptr && savedCycleTime(i) > 0.0f) s->setCycleTime(savedCycleTime(i));
+        if (s != nullptr) s->setCycleTime(savedCycleTime(i));
     }
 }
 

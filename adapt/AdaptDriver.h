@@ -12,6 +12,7 @@
 #include "adapt/AdaptStatistics.h"
 #include "adapt/AdaptStatusWindow.h"
 #include "adapt/BestList.h"
+#include "adapt/StoppingRules.h"
 #include "core/MessageSink.h"
 #include "shell/runcontrol/RunControlSystem.h"
 
@@ -105,6 +106,8 @@ public:
     }
 
     const BestList& bestList() const { return bestList_; }
+    StoppingRules& stoppingRules() { return stopping_; }
+    const StoppingRules& stoppingRules() const { return stopping_; }
     const AdaptStatistics& statistics() const { return statistics_; }
     AdaptContext& adaptContext() { return context_; }
     // As the window shows them and the log records them; a batch run that
@@ -201,6 +204,7 @@ private:
     AdaptContext context_;
     BestList bestList_;
     AdaptStatistics statistics_;
+    StoppingRules stopping_;
     FileProblems fileProblems_{*this};
     AdaptFiles files_;
     std::unique_ptr<AdaptStatusWindow> statusWindow_;

@@ -128,6 +128,7 @@ void AdaptSegment::encodeRules() {
     mateSet_.reset();
     setMethodWeights(&context_->ruleTableWeights);
     outputGains_.fill(1.0f);
+    for (int16_t k = 0; k < outputCount_; ++k) outputGains_[k] = declaredGain(k);
 }
 
 bool AdaptSegment::decodeRules(bool apply, std::span<const uint8_t> enabledFlags) {

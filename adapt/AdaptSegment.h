@@ -52,6 +52,7 @@ public:
     // Rule records from the rule table; with apply also compiled, with the
     // gains and display flags set. enabledFlags (one per rule) may be empty.
     bool decodeRules(bool apply, std::span<const uint8_t> enabledFlags = {});
+    // The rule table from the rule records; the gains start as declared.
     void encodeRules();
     void replaceRuleTable(std::span<const uint8_t> table) { replaceBytes(table); }
     // Checks one rule's bytes (input terms rewritten to 255 when negative).

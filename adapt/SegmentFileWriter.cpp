@@ -1,17 +1,24 @@
 #include "adapt/SegmentFileWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "adapt/AdaptSegment.h"
 #include "core/InputFile.h"
 #include "core/OutputFile.h"
 #include "engine/FuzzySet.h"
+#include "engine/RuleBase.h"
 #include "engine/ScaledValue.h"
 
 namespace tavrel {
@@ -74,7 +81,7 @@ std::optional<std::vector<std::string>> spliceBlock(InputFile& in, const std::st
             continue;
         }
         if (first == "INITIALIZATION" || first == "PRESET") inSection = true;
-        if (first == "SYMBOL" || first == "IF" || first == "CYCLE_TIME") continue;
+        if (first == "SYMBOL" || first == "IF" || first == "CYCLE_TIME" || first == "GAIN") continue;
         if (first == "END") {
             block.insert(block.end(), generated.begin(), generated.end());
             block.push_back(line);
@@ -89,23 +96,66 @@ bool isAnonymous(const std::string& symbolName) {
     return !symbolName.empty() && std::strchr("<>=+-", symbolName.front()) != nullptr;
 }
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", value);
-    return text;
+// A number as the segment reader reads it.
+float readBack(const char* text) {
+    return static_cast<float>(std::clamp(std::strtod(text, nullptr), -double{FLT_MAX}, double{FLT_MAX}));
 }
+
+// value rounded to digits significant digits, without an exponent unless
+// that is shorter.
+std::string decimalText(double value, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    const char* exponent = std::strchr(text, 'e');
+    if (exponent == nullptr) return text;
+    const int power = std::atoi(exponent + 1);
+    char plain[400];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - power), std::strtod(text, nullptr));
+    return std::strlen(plain) <= std::strlen(text) ? plain : text;
+}
+
+// The shortest decimal, rounded from one of the values near, that reads back
+// to a float keeps accepts; none when no decimal of up to 17 digits does.
+std::optional<std::string> shortestDecimal(std::initializer_list<double> near,
+                                           const std::function<bool(float)>& keeps) {
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::optional<std::string> shortest;
+        for (const double value : near) {
+            const std::string text = decimalText(value, digits);
+            if ((!shortest || text.size() < shortest->size()) && keeps(readBack(text.c_str()))) shortest = text;
+        }
+        if (shortest) return shortest;
+    }
+    return std::nullopt;
+}
+
+// The shortest decimal that reads back to exactly this float.
+std::string exactDecimal(float value) {
+    if (std::isnan(value)) return "0";
+    return shortestDecimal({value}, [value](float x) { return x == value; }).value_or("0");
+}
+
+// What the segment computes with a symbol's numbers: the codes of one of its
+// fuzzy sets, or the floats as written when no adapt-made set holds them.
+struct SymbolTarget {
+    const ScaledValue* value = nullptr;  // the set's variable; null: keep the floats
+    SymbolShape shape;
+};
 
 class SegmentLines {
 public:
-    explicit SegmentLines(const AdaptSegment& segment) : segment_(segment), centers_(MAX_SYMBOLS) {
-        foldGains();
-    }
+    explicit SegmentLines(const AdaptSegment& segment) : segment_(segment) {}
 
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
-        out.push_back("CYCLE_TIME " + number(segment_.cycleTime()));
+        out.push_back("CYCLE_TIME " + exactDecimal(segment_.cycleTime()));
         for (int16_t s = 0; s < segment_.symbolCount(); ++s) {
             if (!isAnonymous(segment_.symbolName(s))) out.push_back(symbolLine(s));
+        }
+        for (int16_t k = 0; k < segment_.outputCount(); ++k) {
+            const RuleBase* base = segment_.ruleBase(k);
+            if (base == nullptr || base->gain() == 1.0f) continue;
+            out.push_back("GAIN " + variable(segment_.outputVariable(k)) + " " + exactDecimal(base->gain()));
         }
         for (int16_t r = 0; r < segment_.ruleCount(); ++r) {
             const RuleRecord* record = segment_.ruleRecordAt(r);
@@ -141,54 +191,83 @@ private:
         return text + " THEN " + term(record.outputVariable, record.outputSymbol);
     }
 
+    // An antecedent set of a symbol that no consequent uses: adapt mode may
+    // have moved its codes away from the floats, so they are what counts.
+    SymbolTarget target(int16_t s) const {
+        SymbolTarget target;
+        for (int16_t r = 0; r < segment_.ruleCount(); ++r) {
+            const RuleRecord* record = segment_.ruleRecordAt(r);
+            if (record != nullptr && record->outputSymbol == s) return target;
+        }
+        for (int16_t j = 0; j < segment_.setCount(); ++j) {
+            if (segment_.setKey(j).symbol != s) continue;
+            const FuzzySet& set = segment_.antecedentSet(j);
+            target.value = set.value();
+            target.shape = {set.below(), set.low(), set.high(), set.above(), set.truth(), set.center()};
+        }
+        return target;
+    }
+
     std::string symbolLine(int16_t s) const {
         const SymbolDef& def = segment_.symbolDef(s);
+        const SymbolTarget aim = target(s);
+        SymbolDef written = def;
+        std::array<std::string, 6> numbers;
+        if (aim.value == nullptr) {
+            numbers = {exactDecimal(def.below), exactDecimal(def.low), exactDecimal(def.high),
+                       exactDecimal(def.above), exactDecimal(def.truth), exactDecimal(def.center)};
+        } else {
+            written.hasCenter = false;
+            numbers[0] = keptCode(written, &SymbolDef::below, &SymbolShape::below, aim);
+            numbers[1] = keptCode(written, &SymbolDef::low, &SymbolShape::low, aim);
+            numbers[2] = keptCode(written, &SymbolDef::high, &SymbolShape::high, aim);
+            numbers[3] = keptCode(written, &SymbolDef::above, &SymbolShape::above, aim);
+            numbers[4] = keptCode(written, &SymbolDef::truth, &SymbolShape::truth, aim);
+            if (def.hasCenter || centerOf(written, *aim.value) != aim.shape.center) {
+                written.hasCenter = true;
+                numbers[5] = keptCode(written, &SymbolDef::center, &SymbolShape::center, aim);
+            }
+        }
         std::string text = "SYMBOL " + trimmed(segment_.symbolName(s));
         if (def.forVariable >= 0) text += " OF " + variable(def.forVariable);
-        text += " (" + number(def.below) + ", " + number(def.low) + ", " + number(def.high) + ", " +
-                number(def.above) + ", " + number(truth(s));
-        if (centers_[s]) {
-            text += ", " + number(*centers_[s]);
-        } else if (def.hasCenter) {
-            text += ", " + number(def.center);
-        }
+        text += " (" + numbers[0] + ", " + numbers[1] + ", " + numbers[2] + ", " + numbers[3] + ", " + numbers[4];
+        if (written.hasCenter) text += ", " + numbers[5];
         return text + ")";
     }
 
-    // The truth of the symbol's antecedent set, which adapt mode may have
-    // changed; the written truth for a symbol no rule tests.
-    float truth(int16_t s) const {
-        for (int16_t j = 0; j < segment_.setCount(); ++j) {
-            if (segment_.setKey(j).symbol == s) return fromTruth(segment_.antecedentSet(j).truth());
-        }
-        return segment_.symbolDef(s).truth;
+    // The center a set of the written shape computes for itself.
+    static uint16_t centerOf(const SymbolDef& def, const ScaledValue& value) {
+        const SymbolShape shape = Segment::shapeOf(def, value);
+        FuzzySet set(&value, shape.below, shape.low, shape.high, shape.above, shape.truth, shape.center);
+        set.computeCenter();
+        return set.center();
     }
 
-    // The output's distance from 0.0 is scaled by its gain; scaling the
-    // centers of its consequents by the gain gives the same weighted mean.
-    void foldGains() {
-        for (int16_t r = 0; r < segment_.ruleCount(); ++r) {
-            const RuleRecord* record = segment_.ruleRecordAt(r);
-            if (record == nullptr) break;
-            const int16_t s = record->outputSymbol;
-            if (record->outputVariable < 0 || s < 0 || s >= segment_.symbolCount() || centers_[s]) continue;
-            if (isAnonymous(segment_.symbolName(s))) continue;
-            const int16_t k = segment_.variable(record->outputVariable).outputIndex;
-            if (k < 0) continue;
-            const float gain = segment_.outputGain(k);
-            if (gain == 1.0f) continue;
-            const ScaledValue& output = *segment_.output(k);
-            const SymbolShape shape = segment_.symbolShape(s, output);
-            FuzzySet consequent(&output, shape.below, shape.low, shape.high, shape.above, shape.truth,
-                                shape.center);
-            if (!shape.hasCenter) consequent.computeCenter();
-            const float scaled = output.decode(consequent.center()) * gain;
-            centers_[s] = std::clamp(scaled, output.minimum(), output.maximum());
-        }
+    // The shortest decimal for one number of the symbol that gives the
+    // target's code, written into def; the float itself when none does.
+    static std::string keptCode(SymbolDef& def, float SymbolDef::*number, uint16_t SymbolShape::*code,
+                                const SymbolTarget& aim) {
+        const float original = def.*number;
+        const ScaledValue& value = *aim.value;
+        const uint16_t wanted = aim.shape.*code;
+        // The middle of the code's interval, and the float that was written.
+        const bool isTruth = code == &SymbolShape::truth;
+        const double middle = isTruth ? (wanted + 0.5) / TRUTH_SCALE
+                                      : value.minimum() + (wanted + 0.5) / VALUE_SCALE *
+                                                              (double{value.maximum()} - value.minimum());
+        const double reach = isTruth ? 1.0 / TRUTH_SCALE
+                                     : 2.0 * std::fabs(double{value.maximum()} - value.minimum()) / VALUE_SCALE;
+        const auto keeps = [&](float x) {
+            if (std::fabs(double{x} - original) > reach && std::fabs(double{x} - middle) > reach) return false;
+            def.*number = x;
+            return Segment::shapeOf(def, value).*code == wanted;
+        };
+        const std::optional<std::string> text = shortestDecimal({middle, original}, keeps);
+        def.*number = text ? readBack(text->c_str()) : original;
+        return text.value_or(exactDecimal(original));
     }
 
     const AdaptSegment& segment_;
-    std::vector<std::optional<float>> centers_;
 };
 
 }  // namespace

@@ -21,8 +21,23 @@ namespace {
 void printProgress(std::FILE* err, const AdaptDriver& driver) {
     const BestList& list = driver.bestList();
     const AdaptSegment* candidate = driver.currentCandidate();
-    std::fprintf(err, "iteration %4d  best %6.4f  last %6.4f  worst %6.4f  %s\n", driver.iteration(), list.best(),
-                 list.last(), list.worst(), candidate != nullptr ? candidate->methodName().c_str() : "");
+    std::fprintf(err, "iteration %4d  best %6.4f  last %6.4f  worst %6.4f  %6.1f it/s  %s\n", driver.iteration(),
+                 list.best(), list.last(), list.worst(), driver.stoppingRules().pace(),
+                 candidate != nullptr ? candidate->methodName().c_str() : "");
+}
+
+void printStopReason(std::FILE* err, const StoppingRules& rules) {
+    switch (rules.reached()) {
+        case StoppingRules::Reason::STALLED:
+            std::fprintf(err, "tvrsim: stopped: %d iterations without a better best score\n",
+                         rules.iterationsWithoutGain());
+            break;
+        case StoppingRules::Reason::TIME_BUDGET:
+            std::fprintf(err, "tvrsim: stopped: the time budget of %g s is spent\n",
+                         static_cast<double>(rules.timeBudget));
+            break;
+        case StoppingRules::Reason::NONE: break;
+    }
 }
 
 bool writeBestMember(AdaptDriver& driver, const std::string& fileName, std::FILE* err) {
@@ -83,12 +98,15 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     driver.setSimulatedTime(true);
     driver.setTimeIncrement(options.increment ? static_cast<float>(*options.increment) : rate);
     driver.maxIteration = static_cast<int16_t>(options.adaptIterations.value_or(1));
+    driver.stoppingRules().stallLimit = options.stallLimit.value_or(0);
+    driver.stoppingRules().timeBudget = static_cast<float>(options.timeBudget.value_or(0.0));
     driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
 
     std::fprintf(err, "tvrsim: adapt mode, seed %u\n", seed);
     const std::uintmax_t plotDataStart = fileLength(settings.plotDataFile);
     driver.runAdaptMode();
     if (driver.iteration() == 0) return BatchRun::FAILED;
+    printStopReason(err, driver.stoppingRules());
 
     const BestList& list = driver.bestList();
     std::fprintf(err, "best list:");

@@ -12,7 +12,7 @@ namespace {
 
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
-    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT
+    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, STALL, TIME_BUDGET
 };
 
 struct OptionSpec {
@@ -36,6 +36,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::SURFACE, 0, "surface", true, true},
     {OptionId::GRID, 0, "grid", true},
     {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
+    {OptionId::STALL, 0, "stall", true},         {OptionId::TIME_BUDGET, 0, "time-budget", true},
 };
 
 ExchangeRequest::Kind exchangeKind(OptionId id) {
@@ -171,6 +172,15 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             ok = !value.empty();
             if (ok) options.bestOut = value;
             break;
+        case OptionId::STALL:
+            ok = toInteger(value, 1, std::numeric_limits<int32_t>::max(), integer);
+            if (ok) options.stallLimit = static_cast<int32_t>(integer);
+            break;
+        case OptionId::TIME_BUDGET:
+            // The driver measures seconds as a float.
+            ok = toReal(value, real) && real > 0.0 && real <= std::numeric_limits<float>::max();
+            if (ok) options.timeBudget = real;
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -261,7 +271,12 @@ std::string batchUsage(std::string_view programName) {
            "                         them, then the report of every best-list member and\n"
            "                         the statistics report, appended to the files the\n"
            "                         settings name; one progress line per iteration goes\n"
-           "                         to standard error\n"
+           "                         to standard error, with the iterations per second\n"
+           "                         and the best score so far\n"
+           "      --stall N          with --adapt, stop once N iterations in a row have\n"
+           "                         not raised the best score\n"
+           "      --time-budget SEC  with --adapt, stop after the iteration during which\n"
+           "                         SEC seconds of wall time have passed\n"
            "      --best-out FILE    after --adapt, write the best member of the best\n"
            "                         list as a segment file\n"
            "                         (with --adapt, --plot draws the plot data of this\n"

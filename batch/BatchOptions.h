@@ -44,6 +44,8 @@ struct BatchOptions {
     int32_t grid = DEFAULT_GRID;  // samples per axis of --surface
     std::optional<int32_t> adaptIterations;  // adapt mode instead of a trace
     std::optional<std::string> bestOut;      // the best member as a segment file
+    std::optional<int32_t> stallLimit;       // adapt: iterations without a better best
+    std::optional<double> timeBudget;        // adapt: seconds of wall time
     bool checkOnly = false;
     bool helpRequested = false;
     bool versionRequested = false;

@@ -113,6 +113,7 @@ void Segment::copyVariablesFrom(const Segment& source) {
         to.ruleOutput = from.ruleOutput;
         to.assigned = from.assigned;
         to.referenced = from.referenced;
+        to.gain = from.gain;
     }
 }
 
@@ -239,6 +240,7 @@ bool Segment::compileRules() {
             slot = ruleBases_[o]->addRule(std::move(rule));
         } else {
             ruleBases_[o] = makeRuleBase(out, std::move(rule));
+            ruleBases_[o]->setGain(variables_[r.outputVariable].gain);
         }
         r.indexInRuleBase = slot;
         if (slot < 0) {
@@ -390,10 +392,9 @@ void Segment::defineAnonymousSymbol(float below, float low, float high, float ab
 // 65536 codes wide. Points further out are held at those bounds, and a set
 // wider than that starts 65535 codes below its right foot, so that no point
 // wraps around to the other end of the range.
-SymbolShape Segment::symbolShape(int16_t symbol, const ScaledValue& value) const {
+SymbolShape Segment::shapeOf(const SymbolDef& def, const ScaledValue& value) {
     constexpr int32_t LOWEST = -32767;
     constexpr int32_t HIGHEST = 65535;
-    const SymbolDef& def = symbolDefs_[symbol];
     std::array<int32_t, 4> points{};
     const std::array<float, 4> written{def.below, def.low, def.high, def.above};
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -92,6 +92,8 @@ public:
     int16_t inputVariable(int input) const { return inputVariable_[input]; }
     int16_t outputVariable(int output) const { return outputVariable_[output]; }
     int16_t localVariable(int local) const { return localVariable_[local]; }
+    // The gain a GAIN line gave the output, which its rule base starts with; 1.0 without one.
+    float declaredGain(int output) const { return variables_[outputVariable_[output]].gain; }
     // Where an assignment to the variable writes: an INOUT's output side once
     // classified, otherwise its value.
     ScaledValue* assignmentTarget(int16_t variable) const;
@@ -112,7 +114,9 @@ public:
     // variable); false when all slots are taken.
     bool newAnonymousSymbol();
     void defineAnonymousSymbol(float below, float low, float high, float above);
-    SymbolShape symbolShape(int16_t symbol, const ScaledValue& value) const;
+    SymbolShape symbolShape(int16_t symbol, const ScaledValue& value) const { return shapeOf(symbolDefs_[symbol], value); }
+    // The codes a symbol as written gives on a value.
+    static SymbolShape shapeOf(const SymbolDef& def, const ScaledValue& value);
     // The fuzzy set of a symbol on a value; its center is never below the minimum.
     std::unique_ptr<FuzzySet> buildSet(int16_t symbol, const ScaledValue* value) const;
 

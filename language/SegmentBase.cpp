@@ -3,6 +3,7 @@
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
 #include "engine/ScaledValue.h"
+#include "language/SegmentRunState.h"
 #include "language/Statements.h"
 
 namespace tavrel {
@@ -30,6 +31,44 @@ void SegmentBase::dropRuleBases() {
 
 void SegmentBase::setEnableStatement(std::unique_ptr<EnableStatement> enable) {
     enable_ = std::move(enable);
+}
+
+SegmentRunState SegmentBase::runState() const {
+    SegmentRunState state;
+    const auto copy = [](const auto& values, int16_t count, std::vector<ScaledValue>& into) {
+        into.reserve(static_cast<std::size_t>(count));
+        for (int16_t i = 0; i < count; ++i) into.push_back(*values[i]);
+    };
+    copy(inputs_, inputCount_, state.inputs);
+    copy(outputs_, outputCount_, state.outputs);
+    copy(locals_, localCount_, state.locals);
+    for (int16_t i = 0; i < SystemVariables::COUNT; ++i)
+        state.systemValues[i] = systemVariables_[static_cast<SystemVariables::Index>(i)].value;
+    state.initialized = initialized_;
+    state.enabled = enabled_;
+    state.wasRunning = wasRunning_;
+    state.enableTruth = enable_ == nullptr || enable_->truth();
+    return state;
+}
+
+bool SegmentBase::restoreRunState(const SegmentRunState& state) {
+    if (std::ssize(state.inputs) != inputCount_ || std::ssize(state.outputs) != outputCount_ ||
+        std::ssize(state.locals) != localCount_) {
+        return false;
+    }
+    const auto put = [](const std::vector<ScaledValue>& from, auto& values) {
+        for (std::size_t i = 0; i < from.size(); ++i) *values[i] = from[i];
+    };
+    put(state.inputs, inputs_);
+    put(state.outputs, outputs_);
+    put(state.locals, locals_);
+    for (int16_t i = 0; i < SystemVariables::COUNT; ++i)
+        systemVariables_[static_cast<SystemVariables::Index>(i)].value = state.systemValues[i];
+    initialized_ = state.initialized;
+    enabled_ = state.enabled;
+    wasRunning_ = state.wasRunning;
+    if (enable_ != nullptr) enable_->setTruth(state.enableTruth);
+    return true;
 }
 
 void SegmentBase::runInitialization() {

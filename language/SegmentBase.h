@@ -15,6 +15,7 @@ class EnableStatement;
 class FuzzySet;
 class RuleBase;
 class ScaledValue;
+struct SegmentRunState;
 
 // The run-time part of a segment: values of inputs, outputs and locals (not
 // owned), antecedent sets and rule bases (owned), system variables, the
@@ -33,6 +34,11 @@ public:
     // segment that stops running runs RESET (or INITIALIZATION) once (false).
     bool runCycle(float deltaTime);
     void runInitialization();
+    // The state running changes; putting it back makes the segment run on
+    // as it did from where the state was taken. False, and nothing changes,
+    // for a state of a segment with other variable counts.
+    SegmentRunState runState() const;
+    bool restoreRunState(const SegmentRunState& state);
 
     int16_t id() const { return id_; }
     void setId(int16_t id) { id_ = id; }

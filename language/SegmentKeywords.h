@@ -39,6 +39,12 @@ inline constexpr const char* KEYWORDS[] = {
     "POST_PROCESSING", "PRESET", "BEGIN", "END", "DATA_TABLE", "ENABLE", ""};
 inline constexpr int16_t KEYWORD_COUNT = 21;  // the empty entry is searched too
 
+// Declarations that came after the keywords above: they are words only at
+// the top level of a block, so that sections may still name variables so.
+enum DeclarationWord : int16_t { DECL_GAIN };
+inline constexpr const char* DECLARATION_WORDS[] = {"GAIN", ""};
+inline constexpr int16_t DECLARATION_WORD_COUNT = 1;
+
 enum ConnectiveWord : int16_t { CONN_THEN, CONN_AND, CONN_OR, CONN_OF };
 inline constexpr const char* CONNECTIVES[] = {"THEN", "AND", "OR", "OF", ""};
 inline constexpr int16_t CONNECTIVE_COUNT = 4;

@@ -45,7 +45,7 @@ public:
             if (keyword < 0) {
                 if (!reader_.Get_token()) break;
                 if (!reader_.Get_item(keyword, 0, false)) {
-                    context_.error("Invalid key name");
+                    if (!parseDeclarationWord()) context_.error("Invalid key name");
                     continue;
                 }
             }
@@ -81,6 +81,30 @@ private:
             default: break;  // keywords without meaning here, and empty tokens
         }
         return false;
+    }
+
+    // A declaration word (the current token) and what follows it; false
+    // when the token is none.
+    bool parseDeclarationWord() {
+        int16_t word = -1;
+        if (!reader_.Get_item(word, KeywordList(DECLARATION_WORDS), DECLARATION_WORD_COUNT, 0, false)) return false;
+        parseGain();
+        return true;
+    }
+
+    // GAIN output value: the gain the output's rule base starts with. The
+    // value is read also after an unknown output.
+    void parseGain() {
+        if (!reader_.Get_token()) {
+            context_.error("Syntax Error");
+            return;
+        }
+        const int16_t v = segment_.findVariable(reader_.foldedToken());
+        const VariableKind kind = v >= 0 ? segment_.variable(v).kind : VariableKind::IN;
+        const bool isOutput = kind == VariableKind::OUT || kind == VariableKind::INOUT;
+        if (!isOutput) context_.error("Undefined output");
+        float gain = 1.0f;
+        if (scanner_.readValue(gain) && isOutput) segment_.variable(v).gain = gain;
     }
 
     void parseCycleTime() {

@@ -30,6 +30,7 @@ struct VariableRecord {
     bool ruleOutput = false;  // named after THEN or the output column of a data table
     bool assigned = false;    // target of an assignment in some section
     bool referenced = false;  // read by an expression in some section
+    float gain = 1.0f;        // an output's gain as a GAIN line declares it
 };
 
 // One symbol as written, in the units of the variable it is laid on.

@@ -84,6 +84,7 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
         ok = false;
     }
     finishFile();
+    keepLoadedState(segmentsBefore);
     return ok;
 }
 

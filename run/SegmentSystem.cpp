@@ -1,10 +1,13 @@
 #include "run/SegmentSystem.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/Clock.h"
 #include "engine/ScaledValue.h"
 #include "language/Segment.h"
+#include "language/SegmentRunState.h"
 
 namespace tavrel {
 
@@ -16,8 +19,15 @@ constexpr double DAYS_PER_YEAR = 365.0;
 
 }  // namespace
 
+struct LoadedRunState {
+    std::array<double, 4> clockValues{};
+    std::array<std::optional<SegmentRunState>, SegmentSystem::MAX_SEGMENTS> segments;
+    std::array<double, SegmentSystem::MAX_SEGMENTS> lastRun{};
+    std::array<bool, SegmentSystem::MAX_SEGMENTS> ran{};
+};
+
 SegmentSystem::SegmentSystem(const Clock& clock)
-    : clock_(clock), periodWatch_(clock), runWatch_(clock) {}
+    : clock_(clock), periodWatch_(clock), runWatch_(clock), loadedState_(std::make_unique<LoadedRunState>()) {}
 
 SegmentSystem::~SegmentSystem() = default;
 
@@ -147,6 +157,32 @@ void SegmentSystem::feedInputs(Segment& segment, const RunRecord& record) const 
 void SegmentSystem::initializeAll() {
     for (int16_t i = 0; i < segmentCount_; ++i) {
         if (Segment* s = segment(i)) s->runInitialization();
+    }
+}
+
+void SegmentSystem::keepLoadedState(int16_t first) {
+    if (first <= 0) {
+        *loadedState_ = LoadedRunState{};
+        loadedState_->clockValues = clockValues_;
+    }
+    for (int16_t i = std::max<int16_t>(first, 0); i < segmentCount_; ++i) {
+        const Segment* own = ownSegment(i);
+        if (own == nullptr) continue;
+        loadedState_->segments[i] = own->runState();
+        loadedState_->lastRun[i] = runRecords_[i].lastRun;
+        loadedState_->ran[i] = runRecords_[i].ran;
+    }
+}
+
+void SegmentSystem::restoreLoadedState() {
+    clockValues_ = loadedState_->clockValues;
+    for (int16_t i = 0; i < segmentCount_; ++i) {
+        const std::optional<SegmentRunState>& state = loadedState_->segments[i];
+        Segment* held = segment(i);
+        if (!state || held == nullptr) continue;
+        held->restoreRunState(*state);
+        runRecords_[i].lastRun = loadedState_->lastRun[i];
+        runRecords_[i].ran = loadedState_->ran[i];
     }
 }
 

@@ -12,6 +12,7 @@ namespace tavrel {
 
 class Clock;
 class Segment;
+struct LoadedRunState;
 
 // What timingReport hands out: step periods and time spent running segments.
 struct TimingReport {
@@ -64,6 +65,13 @@ public:
     bool runSegment(int16_t index);
     // Every segment's INITIALIZATION section, in order.
     void initializeAll();
+    // Keeps the run state of the segments from slot first on (with the
+    // clock, when first is 0) as the state loading left.
+    void keepLoadedState(int16_t first);
+    // Puts every kept segment state (into a stand-in, when one holds the
+    // slot), the timing of the run records and the clock back as loading
+    // left them.
+    void restoreLoadedState();
     // False when timing is off. With fewer than two measured periods every
     // figure is 0.
     bool timingReport(TimingReport& report);
@@ -128,6 +136,7 @@ private:
     RunningStats periodStats_;
     bool periodStarted_ = false;
     bool stopRequested_ = false;
+    std::unique_ptr<LoadedRunState> loadedState_;
 };
 
 }  // namespace tavrel

@@ -25,10 +25,11 @@ std::vector<std::string> AdaptMenu::lines() {
     std::vector<std::string> items = {
         "--- Adapt environment ----", "C: continuous mode [ ]",     "P: iteration pause [ ]",
         "Y: pause per cycle [ ]",     "S: sample number   [  ]",    "W: weight increment[  ]",
-        "B: max best items  [     ]", "I: max iteration   [     ]", "T: test time       [     ]",
-        "D: itertaion delay [     ]", "L: cycle delay     [     ]", "O: minimum score   [     ]",
-        "A: adapt segment   [  ]",    "   ==>                   1", "U: use best list",
-        "G: use original segment",    "R: reset adapt list"};
+        "B: max best items  [     ]", "I: max iteration   [     ]", "N: stall iterations[     ]",
+        "H: time budget sec [     ]", "T: test time       [     ]", "D: itertaion delay [     ]",
+        "L: cycle delay     [     ]", "O: minimum score   [     ]", "A: adapt segment   [  ]",
+        "   ==>                   1", "U: use best list",           "G: use original segment",
+        "R: reset adapt list"};
     using menu_fields::mark;
     formatTextField(mark(driver_.cycleDelay == 0 && driver_.iterationDelay == 0), items[1], FIELD_COLUMN, 1);
     formatTextField(mark(driver_.iterationDelay < 0), items[2], FIELD_COLUMN, 1);
@@ -37,11 +38,14 @@ std::vector<std::string> AdaptMenu::lines() {
     formatIntField(settings.geneWeightIncrement, items[5], FIELD_COLUMN, 2);
     formatIntField(settings.maxBestItems, items[6], FIELD_COLUMN, 4);
     formatIntField(driver_.maxIteration, items[7], FIELD_COLUMN, 4);
-    formatRealField(settings.testTime, items[8], FIELD_COLUMN, 4);
-    formatRealField(driver_.iterationDelay, items[9], FIELD_COLUMN, 4);
-    formatRealField(driver_.cycleDelay, items[10], FIELD_COLUMN, 4);
-    formatRealField(settings.minScore, items[11], FIELD_COLUMN, 5);
-    if (driver_.adaptIndex() >= 0) menu_fields::showSegment(driver_, driver_.adaptIndex(), items[12], items[13], FIELD_COLUMN);
+    const StoppingRules& stopping = driver_.stoppingRules();
+    formatIntField(stopping.stallLimit, items[8], FIELD_COLUMN, 5);
+    formatRealField(stopping.timeBudget, items[9], FIELD_COLUMN, 5);
+    formatRealField(settings.testTime, items[10], FIELD_COLUMN, 4);
+    formatRealField(driver_.iterationDelay, items[11], FIELD_COLUMN, 4);
+    formatRealField(driver_.cycleDelay, items[12], FIELD_COLUMN, 4);
+    formatRealField(settings.minScore, items[13], FIELD_COLUMN, 5);
+    if (driver_.adaptIndex() >= 0) menu_fields::showSegment(driver_, driver_.adaptIndex(), items[14], items[15], FIELD_COLUMN);
     return items;
 }
 
@@ -68,6 +72,12 @@ KeyCode AdaptMenu::choose(KeyCode letter) {
         break;
     case 'I':
         driver_.maxIteration = readInt(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+        break;
+    case 'N':
+        driver_.stoppingRules().stallLimit = std::max<int16_t>(0, readInt(0, std::numeric_limits<int16_t>::max()));
+        break;
+    case 'H':
+        driver_.stoppingRules().timeBudget = std::max(0.0f, readReal(driver_.stoppingRules().timeBudget));
         break;
     case 'T':
         settings.testTime = std::max(0.0f, readReal(settings.testTime, Settings::MAX_TEST_TIME));

@@ -181,6 +181,56 @@ TEST_F(AdaptDriverTest, ASystemWithoutPresetsIsSampledOnce) {
     EXPECT_EQ(driver.statusLines()[3].rfind("Average=0.75   Result=0.75", 0), 0u) << driver.statusLines()[3];
 }
 
+// Every candidate of NO_PRESETS scores 0.75: only the first raises the best.
+TEST_F(AdaptDriverTest, StoppingRulesEndARunThatStallsOrSpendsItsTimeBudget) {
+    testing::TempDirectory other;
+    const std::vector<std::string> files{other.writeFile("nopresets.sys", NO_PRESETS)};
+    ASSERT_TRUE(driver.loadSegments(files));
+    driver.stoppingRules().stallLimit = 4;
+    run(100);
+    EXPECT_EQ(driver.iteration(), 5);
+    EXPECT_EQ(driver.stoppingRules().reached(), StoppingRules::Reason::STALLED);
+
+    // A second run starts from the list's best: four more iterations.
+    run(100);
+    EXPECT_EQ(driver.iteration(), 9);
+
+    // Three seconds of budget; 1.25 s pass after each iteration is measured,
+    // so the fourth is measured at 3.75 s and is the last.
+    driver.stoppingRules().stallLimit = 0;
+    driver.stoppingRules().timeBudget = 3.0f;
+    driver.setIterationListener([this](const AdaptDriver&) { clock.advanceHundredths(125); });
+    run(100);
+    EXPECT_EQ(driver.stoppingRules().iterations(), 4);
+    EXPECT_EQ(driver.stoppingRules().reached(), StoppingRules::Reason::TIME_BUDGET);
+    EXPECT_FLOAT_EQ(driver.stoppingRules().pace(), 4 / 3.75f);
+}
+
+// Without a cycle time the clock would not move: adapt mode says so.
+TEST_F(AdaptDriverTest, AnAdaptSegmentWithoutACycleTimeIsRefused) {
+    std::string system = NO_PRESETS;
+    system.erase(system.find("CYCLE_TIME 0.06\nEND CTL"), 16);
+    testing::TempDirectory other;
+    const std::vector<std::string> files{other.writeFile("a.sys", system)};
+    ASSERT_TRUE(driver.loadSegments(files));
+    run(3);
+    EXPECT_EQ(driver.iteration(), 0);
+    EXPECT_EQ(messages.lines.back(), "give it a CYCLE_TIME to let time run");
+}
+
+// A segment loaded without a cycle time gets its 0 back after adapt mode.
+TEST_F(AdaptDriverTest, EverySegmentGetsItsOwnCycleTimeBackAlsoZero) {
+    std::string system = NO_PRESETS;
+    system.erase(system.find("CYCLE_TIME 0.06"), 16);
+    testing::TempDirectory other;
+    const std::vector<std::string> files{other.writeFile("b.sys", system)};
+    ASSERT_TRUE(driver.loadSegments(files));
+    run(3);
+    EXPECT_EQ(driver.iteration(), 3);
+    EXPECT_EQ(driver.segment(0)->cycleTime(), 0.0f);
+    EXPECT_FLOAT_EQ(driver.segment(1)->cycleTime(), 0.06f);
+}
+
 TEST_F(AdaptDriverTest, AllActionWeightsZeroRefusesToStart) {
     ASSERT_TRUE(loadHeating());
     settings.actionWeights.fill(0);

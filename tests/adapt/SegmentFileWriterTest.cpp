@@ -106,6 +106,8 @@ TEST_F(SegmentFileWriterTest, TheWrittenSegmentComputesWhatTheTunedOneDoes) {
     Segment& copy = *written;
     EXPECT_FLOAT_EQ(copy.cycleTime(), 0.25f);
     EXPECT_EQ(copy.ruleCount(), 3);  // the disabled rule is a comment
+    EXPECT_FLOAT_EQ(copy.declaredGain(0), 0.5f);
+    EXPECT_NE(testing::fileText(file).find("\nGAIN Y 0.5\n"), std::string::npos);
 
     for (float a = 0.5f; a < 10; a += 1.5f) {
         for (float b = 0.25f; b < 10; b += 1.75f) {
@@ -115,9 +117,7 @@ TEST_F(SegmentFileWriterTest, TheWrittenSegmentComputesWhatTheTunedOneDoes) {
                 s->runCycle(0.1f);
             }
             for (int16_t k = 0; k < 2; ++k) {
-                const ScaledValue& expected = *tuned->output(k);
-                const ScaledValue& actual = *copy.output(k);
-                EXPECT_NEAR(actual.decode(actual.current()), expected.decode(expected.current()), 0.01)
+                EXPECT_EQ(copy.output(k)->current(), tuned->output(k)->current())
                     << "output " << k << " at A=" << a << " B=" << b;
             }
         }

@@ -40,6 +40,8 @@ void expectError(const ErrorCase& c) {
 TEST(SegmentErrorTest, EachErrorShowsItsLineCaretAndMessage) {
     const ErrorCase cases[] = {
         {"BOGUS\n", "BOGUS", 0, "Invalid key name", false},
+        {"GAIN A 2\n", "GAIN A 2", 5, "Undefined output", false},
+        {"GAIN C 2\n", "GAIN C 2", 5, "Undefined output", false},
         {"IN C\n", "IN C", 3, "Syntax Error: ( expected", false},
         {"IN C(0,1\n", "IN C(0,1", 7, "Syntax Error: ) expected", false},
         {"IN a(0,1)\n", "IN a(0,1)", 3, "Redeclare variable name", false},

@@ -339,6 +339,27 @@ TEST(SegmentTest, DisabledRulesStopUntilEnabledAgain) {
     EXPECT_EQ(s->output(0)->current(), 16383);
 }
 
+// Output -10 to 10 (zero 16384), one rule with center 5.0 (24576), gain 0.5:
+// 16384 + (24576 - 16384) * 0.5 = 20480, the value 2.5. A variable may still
+// be called GAIN: the word declares a gain only at the top of a block.
+TEST(SegmentTest, AGainLineGivesTheOutputItsGainAlsoInCopies) {
+    auto s = loadSegment(
+        "S\nIN A(0,10)\nOUT O(-10,10)\nLOCAL GAIN(0,10)\nSYMBOL ALL (0,0,10,10)\n"
+        "SYMBOL FIVE OF O (5,5,5,5,1,5)\nIF A IS ALL THEN O IS FIVE\ngain o 0.5\n"
+        "INITIALIZATION\n  GAIN = 3 ;\nEND\nEND S\n");
+    ASSERT_TRUE(s.loaded) << (s.lines().empty() ? "" : s.lines().back());
+    EXPECT_FLOAT_EQ(s->declaredGain(0), 0.5f);
+    s->runCycle(1.0f);
+    EXPECT_EQ(s->output(0)->current(), 20480);
+    EXPECT_NEAR(testing::valueOf(*s, "GAIN"), 3.0f, 0.001f);
+
+    Segment copy(*s, nullptr);
+    ASSERT_TRUE(copy.compileRules());
+    copy.setReady(true);
+    copy.runCycle(1.0f);
+    EXPECT_EQ(copy.output(0)->current(), 20480);
+}
+
 TEST(SegmentTest, EnableFalseFromTheStartRunsInitializationThenResetOnce) {
     auto s = loadSegment(
         "S\nIN GO(0,1)\nLOCAL INITS(0,100)\nLOCAL RESETS(0,100)\nLOCAL RUNS(0,100)\n"

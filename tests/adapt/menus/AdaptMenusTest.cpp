@@ -28,6 +28,8 @@ TEST_F(AdaptMenusTest, AdaptMenuFieldsShowTheDriver) {
     driver.iterationDelay = -1;
     settings.testTime = 15;
     settings.minScore = 0.25f;
+    driver.stoppingRules().stallLimit = 40;
+    driver.stoppingRules().timeBudget = 90;
     open(menu, {KEY_ESC});
     EXPECT_EQ(line(1), "C: continuous mode [ ]");
     EXPECT_EQ(line(2), "P: iteration pause [X]");
@@ -36,11 +38,13 @@ TEST_F(AdaptMenusTest, AdaptMenuFieldsShowTheDriver) {
     EXPECT_EQ(line(5), "W: weight increment[2 ]");
     EXPECT_EQ(line(6), "B: max best items  [10   ]");
     EXPECT_EQ(line(7), "I: max iteration   [250  ]");
-    EXPECT_EQ(line(8), "T: test time       [15   ]");
-    EXPECT_EQ(line(9), "D: itertaion delay [-1   ]");
-    EXPECT_EQ(line(11), "O: minimum score   [0.25 ]");
-    EXPECT_EQ(line(12), "A: adapt segment   [1 ]");
-    EXPECT_EQ(line(13).substr(0, 14), "   ==> HEATCTL");
+    EXPECT_EQ(line(8), "N: stall iterations[40   ]");
+    EXPECT_EQ(line(9), "H: time budget sec [90   ]");
+    EXPECT_EQ(line(10), "T: test time       [15   ]");
+    EXPECT_EQ(line(11), "D: itertaion delay [-1   ]");
+    EXPECT_EQ(line(13), "O: minimum score   [0.25 ]");
+    EXPECT_EQ(line(14), "A: adapt segment   [1 ]");
+    EXPECT_EQ(line(15).substr(0, 14), "   ==> HEATCTL");
     // Iteration pause, then continuous mode: only the continuous mark is left.
     open(menu, {'P'});
     open(menu, {'C'});
@@ -62,6 +66,12 @@ TEST_F(AdaptMenusTest, AdaptMenuNumbersAreHeldWithinTheirFields) {
     EXPECT_FLOAT_EQ(settings.testTime, 2.5f);
     open(menu, {'L', '-', '1', KEY_ENTER});
     EXPECT_FLOAT_EQ(driver.cycleDelay, -1.0f);
+    open(menu, {'N', '2', '5', KEY_ENTER});
+    EXPECT_EQ(driver.stoppingRules().stallLimit, 25);
+    open(menu, {'N', '-', '3', KEY_ENTER});
+    EXPECT_EQ(driver.stoppingRules().stallLimit, 0);  // off
+    open(menu, {'H', '6', '0', '0', KEY_ENTER});
+    EXPECT_FLOAT_EQ(driver.stoppingRules().timeBudget, 600.0f);
 }
 
 // Times that become counts are refused beyond what the counts hold: the
