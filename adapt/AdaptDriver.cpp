@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
+#include "adapt/SameComputation.h"
 #include "adapt/AdaptStatusWindow.h"
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
@@ -302,12 +303,23 @@ bool AdaptDriver::memoryLow() {
     return free != 0 && free < LOW_MEMORY_BYTES;
 }
 
+// With SKIP_UNCHANGED a candidate that computes what its parent does is not
+// scored: it is counted apart and another is bred, up to a limit after
+// which one is scored all the same.
 void AdaptDriver::breedNextCandidate() {
     parentIndex_ = bestList_.choosePlace(context_.random).value_or(0);
     restoreBestItem(*current_, bestList_.item(parentIndex_));
     retire(previous_);
     previous_ = std::move(current_);
-    current_ = AdaptSegment::breedSegment(*previous_);
+    unchangedSkipsLeft_ = settings_.skipUnchanged ? MAX_UNCHANGED_SKIPS : 0;
+    for (;;) {
+        skippedUnchanged_ = false;
+        current_ = AdaptSegment::breedSegment(*previous_);
+        if (!skippedUnchanged_) break;
+        statistics_.recordUnchanged(context_.actionType);
+        retire(current_);
+    }
+    unchangedSkipsLeft_ = 0;
 }
 
 void AdaptDriver::startList() {
@@ -382,6 +394,13 @@ void AdaptDriver::drawCandidateLines(const AdaptSegment& candidate) {
 }
 
 void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
+    if (unchangedSkipsLeft_ > 0 && computeAlike(candidate, *previous_)) {
+        --unchangedSkipsLeft_;
+        skippedUnchanged_ = true;
+        candidate.setScore(previous_->score());
+        candidate.setEvaluated(false);
+        return;
+    }
     const bool listWasFull = bestList_.full();
     candidateRun_ = true;
     drawCandidateLines(candidate);

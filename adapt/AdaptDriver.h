@@ -40,6 +40,8 @@ public:
         "FCS adapt: F10-Menu AltP,AltA-Halt AltQ-Quit Hold-Any key";
     static constexpr const char* LINE4_TEMPLATE = "Average=0.555  Result=";
     static constexpr std::size_t LOW_MEMORY_BYTES = 20000;
+    // How often in a row a candidate computing as its parent is bred again.
+    static constexpr int MAX_UNCHANGED_SKIPS = 100;
     // The upper edge of the monitor while adapt mode runs, under the status lines.
     static constexpr float ADAPT_MONITOR_TOP = AdaptStatusWindow::AREA.bottom;
 
@@ -218,6 +220,9 @@ private:
     bool stopAfterIteration_ = false;
     bool candidateRun_ = false;
     bool bestMemberInUse_ = false;
+    // Candidates computing as their parent that may still be bred again.
+    int unchangedSkipsLeft_ = 0;
+    bool skippedUnchanged_ = false;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;

@@ -1,6 +1,9 @@
 #include "adapt/AdaptStatistics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/InputSetGene.h"
@@ -47,6 +50,11 @@ void AdaptStatistics::recordStats(const AdaptSegment& candidate, AdaptAction act
     if (method < inputSetStats_.size()) inputSetStats_[method].add(candidate.score(), candidate.evaluated());
 }
 
+void AdaptStatistics::recordUnchanged(AdaptAction action) {
+    const auto index = static_cast<std::size_t>(action);
+    if (index < unchanged_.size() && unchanged_[index] < INT32_MAX) ++unchanged_[index];
+}
+
 std::string AdaptStatistics::methodTable() const {
     std::string text = "Method                Times   Good/   %    Bad    Max    Min    Avg  StdDev\n";
     for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) {
@@ -55,7 +63,14 @@ std::string AdaptStatistics::methodTable() const {
         if (action != AdaptAction::ADJUST_INPUT_SET) continue;
         for (int m = 0; m < 6; ++m) text += statisticsLine(INPUT_SET_NAMES[m], inputSetStats_[m]);
     }
-    return text;
+    if (std::ranges::all_of(unchanged_, [](int32_t n) { return n == 0; })) return text;
+    text += "Not scored, computing as their parent:";
+    for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) {
+        text += a == 0 ? " " : ", ";
+        text += actionName(static_cast<AdaptAction>(a));
+        text += ' ' + std::to_string(unchanged_[static_cast<std::size_t>(a)]);
+    }
+    return text + "\n";
 }
 
 std::string AdaptStatistics::timingLines(const TimingReport& t) {

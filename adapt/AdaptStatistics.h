@@ -19,7 +19,10 @@ public:
     // Adds the candidate's score under its action (and under the method of
     // its bred set for an input-set adjustment).
     void recordStats(const AdaptSegment& candidate, AdaptAction action);
-    // The method table: heading and twelve lines.
+    // A candidate not scored because it computed what its parent does.
+    void recordUnchanged(AdaptAction action);
+    // The method table: heading and twelve lines, and when candidates were
+    // not scored, a line of them by action.
     std::string methodTable() const;
     // The three lines of the system's run statistics.
     static std::string timingLines(const TimingReport& timing);
@@ -32,6 +35,7 @@ public:
 private:
     std::array<CountedStats, ACTION_COUNT> actionStats_;
     std::array<CountedStats, 6> inputSetStats_;
+    std::array<int32_t, ACTION_COUNT> unchanged_{};
 };
 
 }  // namespace tavrel

@@ -51,9 +51,10 @@ enum class SettingKey : int16_t {
     ADAPT_REPORT_FILE,
     STATISTIC_REPORT_FILE,
     END_CONFIGURATION,
+    SKIP_UNCHANGED,
 };
 
-inline constexpr int16_t SETTING_KEY_COUNT = 44;
+inline constexpr int16_t SETTING_KEY_COUNT = 45;
 
 // The key names as a keyword list, ended by an empty entry.
 std::span<const char* const> settingKeyNames();

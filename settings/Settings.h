@@ -63,6 +63,9 @@ struct Settings {
     bool enableAdaptLog = false;
     bool enableDetailAdaptLog = false;
     bool enablePlotDataLog = false;
+    // Adapt mode breeds again instead of scoring a candidate that computes
+    // what its parent does.
+    bool skipUnchanged = false;
     std::string adaptLogFile = "adaptlog.log";
     std::string plotDataFile = "adaptlog.dat";
     std::string adaptReportFile = "adaptlog.rpt";

@@ -176,6 +176,9 @@ void SettingsEntryParser::readValue(SettingKey key) {
     case SettingKey::PLOT_DATA_FILE: readFileName(settings_.plotDataFile); break;
     case SettingKey::ADAPT_REPORT_FILE: readFileName(settings_.adaptReportFile); break;
     case SettingKey::STATISTIC_REPORT_FILE: readFileName(settings_.statisticReportFile); break;
+    case SettingKey::SKIP_UNCHANGED:
+        if (const auto yes = readYesNo()) settings_.skipUnchanged = *yes;
+        break;
     case SettingKey::END_CONFIGURATION: break;
     default: readWeight(key); break;  // the twelve weight keys
     }

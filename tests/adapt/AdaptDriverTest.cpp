@@ -206,6 +206,36 @@ TEST_F(AdaptDriverTest, StoppingRulesEndARunThatStallsOrSpendsItsTimeBudget) {
     EXPECT_FLOAT_EQ(driver.stoppingRules().pace(), 4 / 3.75f);
 }
 
+// Only gain changes, on a controller with an output that no rule drives: a
+// change of that gain computes what the parent does. With SKIP_UNCHANGED it
+// is bred again and counted apart; without, it is scored.
+TEST_F(AdaptDriverTest, CandidatesComputingAsTheirParentAreSkippedWhenAsked) {
+    std::string system = NO_PRESETS;
+    system.insert(system.find("SYMBOL LOW OF X"), "OUT Z (0, 10)\n");
+    testing::TempDirectory other;
+    const std::vector<std::string> files{other.writeFile("z.sys", system)};
+    ASSERT_TRUE(driver.loadSegments(files)) << ::testing::PrintToString(messages.lines);
+    settings.actionWeights = {0, 0, 0, 0, 0, 1};
+    std::vector<std::string> changes;
+    driver.setIterationListener([&](const AdaptDriver& d) { changes.push_back(d.currentCandidate()->changeText()); });
+    const auto changesOf = [&](const char* output) {
+        return std::ranges::count_if(changes, [&](const std::string& c) { return c.find(output) != std::string::npos; });
+    };
+
+    run(20);
+    EXPECT_GT(changesOf("For output Z"), 0);
+    EXPECT_EQ(driver.statistics().methodTable().find("Not scored"), std::string::npos);
+
+    settings.skipUnchanged = true;
+    changes.clear();
+    run(40);  // iterations 21 to 40
+    EXPECT_EQ(changesOf("For output Z"), 0);
+    EXPECT_EQ(changesOf("For output Y"), 20);
+    const std::string table = driver.statistics().methodTable();
+    EXPECT_NE(table.find("Not scored, computing as their parent: CHANGE_RULES. 0,"), std::string::npos) << table;
+    EXPECT_EQ(table.find("ALTER_OUTPUT_GAIN. 0"), std::string::npos) << table;
+}
+
 // Without a cycle time the clock would not move: adapt mode says so.
 TEST_F(AdaptDriverTest, AnAdaptSegmentWithoutACycleTimeIsRefused) {
     std::string system = NO_PRESETS;
