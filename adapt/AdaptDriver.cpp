@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
-#include "adapt/SameComputation.h"
 #include "adapt/AdaptStatusWindow.h"
+#include "adapt/SameComputation.h"
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
 #include "core/TruncatedCount.h"
@@ -397,8 +397,6 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     if (unchangedSkipsLeft_ > 0 && computeAlike(candidate, *previous_)) {
         --unchangedSkipsLeft_;
         skippedUnchanged_ = true;
-        candidate.setScore(previous_->score());
-        candidate.setEvaluated(false);
         return;
     }
     const bool listWasFull = bestList_.full();

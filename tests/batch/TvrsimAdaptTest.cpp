@@ -211,6 +211,20 @@ TEST_F(TvrsimAdaptTest, AnAdaptFileThatCannotBeWrittenFailsTheRunAndStays) {
     }
 }
 
+// The progress lines give the pace; --stall ends a run that no longer
+// improves and says why, before its iterations are done.
+TEST_F(TvrsimAdaptTest, AStalledRunStopsAndSaysWhy) {
+    std::string err;
+    adapt(400, 4, "--stall 3", err);
+    const std::vector<std::string> progress = linesStartingWith(err, "iteration ");
+    ASSERT_GE(progress.size(), 4u) << err;
+    EXPECT_LT(progress.size(), 400u) << err;
+    EXPECT_NE(progress.back().find(" it/s  "), std::string::npos) << progress.back();
+    EXPECT_NE(err.find("tvrsim: stopped: 3 iterations without a better best score\n"), std::string::npos) << err;
+    EXPECT_EQ(tvrsim("--adapt 3 --stall 0 detuned.sys", err), 2);
+    EXPECT_EQ(tvrsim("--adapt 3 --time-budget -1 detuned.sys", err), 2);
+}
+
 TEST_F(TvrsimAdaptTest, ASystemWithoutEvaluationSegmentFails) {
     std::string err;
     EXPECT_EQ(tvrsim("--adapt 3 '" TAVREL_EXAMPLES "/datatable/heating_curve.sys'", err), 1);
