@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
@@ -116,7 +115,7 @@ int16_t AdaptDriver::sameOutput(const Segment* from, int16_t output, const Segme
     const std::string* name = from != nullptr ? from->variableName(1, output) : nullptr;
     if (name == nullptr) return -1;
     for (int16_t k = 0; k < to.outputCount(); ++k) {
-        if (strcasecmp(to.variableName(1, k)->c_str(), name->c_str()) == 0) return k;
+        if (*to.variableName(1, k) == *name) return k;  // names are kept upper-case
     }
     return -1;
 }

@@ -71,7 +71,7 @@ public:
     // False (and nothing changes) for a segment without rules.
     bool setAdaptSegment(int16_t index);
     // The result variable is kept when the segment has an output of its
-    // name (in any case), and unset otherwise.
+    // name, and unset otherwise.
     bool setEvaluationSegment(int16_t index);
     // The loaded adapt segment in its place again.
     void useOriginalSegment();
