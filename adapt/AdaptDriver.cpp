@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <strings.h>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
