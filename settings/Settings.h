@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/ColorScheme.h"
+#include "ui/raster/ColorScheme.h"
 
 namespace tavrel {
 

@@ -10,7 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsListener.h"
 #include "settings/SettingsReader.h"
-#include "ui/GraphicsNames.h"
+#include "ui/raster/GraphicsNames.h"
 
 namespace tavrel {
 

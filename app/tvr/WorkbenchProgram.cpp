@@ -18,9 +18,9 @@
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/workbench/ScreenSettings.h"
 #include "shell/workbench/Workbench.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

@@ -7,9 +7,9 @@
 #include "core/InputFile.h"
 #include "core/KeyCodes.h"
 #include "shell/dialogs/DialogServices.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Keyboard.h"
-#include "ui/Menu.h"
-#include "ui/StringList.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/StringList.h"
 
 namespace tavrel {
 

@@ -11,9 +11,9 @@
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/monitor/SegmentReports.h"
 #include "shell/runcontrol/SegmentMenu.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

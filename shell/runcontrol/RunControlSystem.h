@@ -10,7 +10,7 @@
 #include "core/Keyboard.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

@@ -10,9 +10,9 @@
 #include "shell/workbench/OptionMenu.h"
 #include "shell/workbench/RunMenu.h"
 #include "shell/workbench/SmallMenus.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

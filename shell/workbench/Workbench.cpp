@@ -8,10 +8,10 @@
 #include "shell/dialogs/HelpViewer.h"
 #include "shell/runcontrol/RunControlSystem.h"
 #include "shell/workbench/MainMenu.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

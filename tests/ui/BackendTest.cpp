@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/ProgramEnd.h"
-#include "ui/Backend.h"
-#include "ui/Framebuffer.h"
-#include "ui/SdlKeyMap.h"
+#include "ui/backends/Backend.h"
+#include "ui/backends/SdlKeyMap.h"
+#include "ui/raster/Framebuffer.h"
 
 namespace tavrel {
 namespace {
