@@ -63,6 +63,18 @@ std::string_view farewellLine(RandomGenerator& random) {
     return FAREWELL_LINES[static_cast<std::size_t>(index)];
 }
 
+std::string windowTitle(std::span<const std::string> loadedFiles) {
+    std::string title = PRODUCT_TITLE;
+    const char* separator = " - ";
+    for (const std::string& file : loadedFiles) {
+        const std::size_t slash = file.rfind('/');
+        title += separator;
+        title += slash == std::string::npos ? file : file.substr(slash + 1);
+        separator = ", ";
+    }
+    return title;
+}
+
 void printFarewell(std::FILE* output, RandomGenerator& random) {
     const std::string_view line = farewellLine(random);
     std::fprintf(output, "%.*s\n", static_cast<int>(line.size()), line.data());

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrel {
@@ -19,6 +21,9 @@ extern const std::array<std::string_view, 31> FAREWELL_LINES;
 void printBanner(std::FILE* output);
 // The command syntax and the documented options.
 void printUsage(std::FILE* output);
+// The window's title: the program and the names (without directories) of
+// the loaded files, "Tavrel - heating.sys".
+std::string windowTitle(std::span<const std::string> loadedFiles);
 // One farewell line, drawn from the program's random sequence.
 std::string_view farewellLine(RandomGenerator& random);
 // Writes a farewell line as plain text, never as a format.

@@ -49,6 +49,7 @@ constexpr const char* KEY_NAMES[] = {
     "ADAPT_REPORT_FILE",
     "STATISTIC_REPORT_FILE",
     "END_CONFIGURATION",
+    "WINDOW_SCALE",
     "",
 };
 static_assert(std::size(KEY_NAMES) == SETTING_KEY_COUNT + 1);

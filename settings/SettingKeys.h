@@ -51,9 +51,12 @@ enum class SettingKey : int16_t {
     ADAPT_REPORT_FILE,
     STATISTIC_REPORT_FILE,
     END_CONFIGURATION,
+    // How the window scales the screen; behind the keys of the workbench's
+    // first settings files, so that their places in the list stay.
+    WINDOW_SCALE,
 };
 
-inline constexpr int16_t SETTING_KEY_COUNT = 44;
+inline constexpr int16_t SETTING_KEY_COUNT = 45;
 
 // The key names as a keyword list, ended by an empty entry.
 std::span<const char* const> settingKeyNames();

@@ -61,9 +61,10 @@ bool RunControlSystem::loadSegment(int16_t index, SourceReader& reader) {
 }
 
 bool RunControlSystem::loadSegments(std::span<const std::string> fileNames) {
-    if (!ConfiguredSystem::loadSegments(fileNames)) return false;
-    redrawMonitor_ = true;
-    return true;
+    const bool loaded = ConfiguredSystem::loadSegments(fileNames);
+    if (loaded) redrawMonitor_ = true;
+    if (loadListener_) loadListener_();
+    return loaded;
 }
 
 DisplaySegment* RunControlSystem::displaySegment(int16_t index) const {

@@ -24,7 +24,25 @@ void Backend::endOfInput(InputEnd reason) {
     throw ProgramEnd();
 }
 
+bool Backend::keyReady() {
+    while (!input_.empty()) {
+        const PointerEvent* event = std::get_if<PointerEvent>(&input_.front());
+        if (event == nullptr) return true;
+        const KeySequence keys = targets_ != nullptr ? targets_->keysFor(*event) : KeySequence{};
+        input_.pop_front();
+        input_.insert(input_.begin(), keys.begin(), keys.end());
+    }
+    return false;
+}
+
+KeyCode Backend::takeKey() {
+    const KeyCode key = std::get<KeyCode>(input_.front());
+    input_.pop_front();
+    return key;
+}
+
 KeyCode HeadlessBackend::readKey() {
+    if (keyReady()) return takeKey();
     endOfInput(InputEnd::KEYS_EXHAUSTED);
     return KEY_ESC;
 }

@@ -37,6 +37,15 @@ constexpr NavigationKey NAVIGATION[] = {
 
 }  // namespace
 
+WindowKey sdlWindowKey(int32_t sdlKey, uint16_t sdlModifiers) {
+    const bool shift = sdlModifiers & KMOD_SHIFT;
+    const bool ctrl = sdlModifiers & KMOD_CTRL;
+    const bool alt = sdlModifiers & KMOD_ALT;
+    if (sdlKey == SDLK_F11 && !ctrl && !alt) return shift ? WindowKey::SCALE_MODE : WindowKey::FULLSCREEN;
+    if ((sdlKey == SDLK_RETURN || sdlKey == SDLK_KP_ENTER) && alt && !ctrl && !shift) return WindowKey::FULLSCREEN;
+    return WindowKey::NONE;
+}
+
 KeyCode sdlKeyCode(int32_t sdlKey, uint16_t sdlModifiers) {
     const bool shift = sdlModifiers & KMOD_SHIFT;
     const bool ctrl = sdlModifiers & KMOD_CTRL;

@@ -12,6 +12,7 @@
 #include "ui/raster/ColorScheme.h"
 #include "ui/raster/FontSearchPath.h"
 #include "ui/raster/Painter.h"
+#include "ui/raster/PointerTargets.h"
 
 namespace tavrel {
 
@@ -78,6 +79,9 @@ public:
     bool monochrome() const { return state_.monochrome; }
     Painter& painter() { return painter_; }
     Framebuffer& framebuffer() { return screen_; }
+    // What the pointer means while a key is awaited: the waiting widget
+    // offers it (see OfferedTargets), a backend reads it.
+    PointerTargets& pointerTargets() { return pointerTargets_; }
 
     // Start-up: makes the program directory the font directory when it holds
     // the fonts, detects the adapter (monochrome scheme for MONO, EGA MONO and
@@ -168,6 +172,7 @@ private:
     Painter painter_;
     std::unique_ptr<KeyboardKeySource> keyboardSource_;
     std::unique_ptr<ScreenshotKeyFilter> keyFilter_;
+    PointerTargets pointerTargets_;
     std::filesystem::path printFile_ = "tvrprint.pcl";
     std::filesystem::path screenshotDirectory_ = ".";
 };

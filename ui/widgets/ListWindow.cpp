@@ -157,6 +157,14 @@ void ListWindow::drawLine(int index, int textColor, int barColor) {
     drawLineText(index, textColor);
 }
 
+std::optional<ScreenBox> ListWindow::lineBox(int index) const {
+    if (index < topIndex_ || index >= endIndex_) return std::nullopt;
+    const int row = index - topIndex_;
+    const ScreenBox window = screenBox();
+    return ScreenBox{window.left + listLeft_ / 2, window.top + toPixelY(lineBaseY(row - 1)) + 1,
+                    window.left + listRight_ + listLeft_ / 2, window.top + toPixelY(lineBaseY(row)) + 2};
+}
+
 void ListWindow::drawLineText(int index, int color) {
     drawStyledText(textX_, lineBaseY(index - topIndex_), fitted(lines_[index]), color, direction(), font(), charSize());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ public:
     void redrawLines();
     // Draws one shown line with the text on a bar of the colours.
     void drawLine(int index, int textColor, int barColor);
+    // The screen pixels of a shown line's bar; none for a line not shown.
+    std::optional<ScreenBox> lineBox(int index) const;
     // Appends a line and shows it, scrolling to the end when the window is full.
     void postLine(std::string_view text);
 

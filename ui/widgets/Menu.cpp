@@ -1,6 +1,8 @@
 #include "ui/widgets/Menu.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <optional>
 
 #include "core/KeyCodes.h"
 #include "ui/raster/Graphics.h"
@@ -94,6 +96,44 @@ bool Menu::moveHighlight(int delta) {
     return true;
 }
 
+KeySequence Menu::keysChoosing(int n) const {
+    if (!allLines_) return {hotKey(n)};
+    if (position_ < 0 || !lineBox(selectableLine(position_))) return {};
+    const KeyCode move = n > position_ ? KEY_DOWN : KEY_UP;
+    KeySequence keys(static_cast<std::size_t>(std::abs(n - position_)), move);
+    keys.push_back(KEY_ENTER);
+    return keys;
+}
+
+KeySequence Menu::wheelKeys(int delta) const {
+    if (lineCount() <= visible()) return {};
+    const KeyCode key = delta < 0 ? KEY_UP : KEY_DOWN;
+    const bool scrolls = delta < 0 ? topIndex() > 0 : endIndex() < lineCount();
+    if (selectableCount() == 0) return scrolls ? KeySequence{key} : KeySequence{};
+    // As moveHighlight: a move to a line too far from the shown ones scrolls instead.
+    int target = position_ + delta;
+    const bool wraps = target < 0 || target >= selectableCount();
+    if (wraps) target = delta < 0 ? selectableCount() - 1 : 0;
+    const int line = selectableLine(target);
+    const bool moves = line >= topIndex() + delta && line < endIndex() + delta;
+    if (moves) return wraps ? KeySequence{} : KeySequence{key};
+    return scrolls ? KeySequence{key} : KeySequence{};
+}
+
+PointerTargets Menu::pointerTargets() const {
+    PointerTargets targets;
+    for (int n = 0; n < selectableCount(); ++n) {
+        const std::optional<ScreenBox> box = lineBox(selectableLine(n));
+        if (box) targets.addArea(box->left, box->top, box->right, box->bottom, keysChoosing(n));
+    }
+    const ScreenBox window = screenBox();
+    targets.addArea(window.left, window.top, window.right, window.bottom,
+                    selectableCount() == 0 ? KeySequence{KEY_ENTER} : KeySequence{});
+    targets.setElsewhere({KEY_ESC});
+    targets.setWheel(wheelKeys(-1), wheelKeys(1));
+    return targets;
+}
+
 MenuChoice Menu::run(bool saveUnder, bool filled, bool draw, bool arrowsAsUpDown) {
     collectSelectable();
     position_ = selectableCount() > 0 ? 0 : -1;
@@ -125,7 +165,11 @@ MenuChoice Menu::run(bool saveUnder, bool filled, bool draw, bool arrowsAsUpDown
         done = true;
     };
     while (!done) {
-        const std::string typed = prompt(promptText, textX(), promptY, 1);
+        std::string typed;
+        {
+            const OfferedTargets offered(graphics().pointerTargets(), pointerTargets());
+            typed = prompt(promptText, textX(), promptY, 1);
+        }
         KeyCode key = upperKey(typed.empty() ? 0 : static_cast<KeyCode>(typed[0]));
         if (arrowsAsUpDown && key == KEY_RIGHT) key = KEY_DOWN;
         if (arrowsAsUpDown && key == KEY_LEFT) key = KEY_UP;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Keyboard.h"
+#include "ui/raster/PointerTargets.h"
 #include "ui/widgets/ListWindow.h"
 
 namespace tavrel {
@@ -58,6 +59,15 @@ private:
     bool moveHighlight(int delta);
     void showHighlight(int n);
     bool revealLine(int line);
+    // A click on a line chooses it, a click outside the menu is Esc, a
+    // click inside a menu without choices Enter; the wheel scrolls.
+    PointerTargets pointerTargets() const;
+    // The keys that choose the n-th selectable line from where the highlight
+    // stands; none when that is not on the screen.
+    KeySequence keysChoosing(int n) const;
+    // Up (delta -1) or Down (1), where that key scrolls or moves the
+    // highlight without wrapping round or leaving the menu.
+    KeySequence wheelKeys(int delta) const;
 
     bool allLines_ = false;
     std::vector<int> selectable_;  // line indices, as wide as the list's

@@ -21,6 +21,14 @@ struct PixelPoint {
     int y = 0;
 };
 
+// A rectangle of screen pixels, both ends included.
+struct ScreenBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // A rectangle of the screen placed in percent, with its own world
 // coordinates (0 to 100 both ways unless set), a frame and a fill. It becomes
 // the graphics viewport when activated. Placing needs running graphics;
@@ -57,6 +65,8 @@ public:
     PixelPoint toPixel(float x, float y) const;
     int toPixelX(float x) const;
     int toPixelY(float y) const;
+    // The placed window on the screen.
+    ScreenBox screenBox() const { return {left_, top_, right_, bottom_}; }
 
     bool placed() const { return placed_; }
     int64_t id() const { return id_; }
