@@ -9,16 +9,16 @@
 #include "adapt/SameComputation.h"
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
-#include "core/TruncatedCount.h"
 #include "core/FreeMemory.h"
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
+#include "core/TruncatedCount.h"
 #include "engine/ScaledValue.h"
 #include "settings/Settings.h"
 #include "shell/dialogs/DialogServices.h"
 #include "shell/monitor/DisplaySegment.h"
 #include "shell/monitor/MonitorScreen.h"
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 

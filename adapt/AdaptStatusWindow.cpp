@@ -1,8 +1,8 @@
 #include "adapt/AdaptStatusWindow.h"
 
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/RandomGenerator.h"
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 

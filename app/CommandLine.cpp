@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/ProgramTexts.h"
+#include "core/ProgramTexts.h"
 
 namespace tavrel {
 

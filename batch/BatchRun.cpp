@@ -21,8 +21,8 @@
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
 
 namespace tavrel {
 

@@ -14,15 +14,15 @@
 #include "core/OutputFile.h"
 #include "exchange/CExporter.h"
 #include "exchange/FclParser.h"
-#include "exchange/NumberText.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
+#include "exchange/NumberText.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
 
 namespace tavrel {
 

@@ -12,8 +12,8 @@
 #include "batch/TraceRecorder.h"
 #include "core/InputFile.h"
 #include "engine/ScaledValue.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
 
 namespace tavrel {
 

@@ -7,9 +7,9 @@
 
 #include "batch/AxisScale.h"
 #include "batch/TraceRecorder.h"
-#include "ui/Framebuffer.h"
-#include "ui/Painter.h"
-#include "ui/PngWriter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Painter.h"
+#include "ui/raster/PngWriter.h"
 
 namespace tavrel {
 

@@ -14,10 +14,10 @@
 #include "shell/monitor/DisplaySegment.h"
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/runcontrol/RunControlSystem.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/HeadlessBackend.h"
-#include "ui/WindowSystem.h"
+#include "ui/backends/HeadlessBackend.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace {
 

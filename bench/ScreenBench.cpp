@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
-#include "ui/Framebuffer.h"
-#include "ui/Image.h"
-#include "ui/Painter.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Image.h"
+#include "ui/raster/Painter.h"
 
 namespace tavrel {
 namespace {

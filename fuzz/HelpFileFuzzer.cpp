@@ -10,9 +10,9 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/IdleKeyboard.h"
 #include "shell/dialogs/HelpViewer.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace {
 

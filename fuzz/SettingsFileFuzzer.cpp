@@ -16,6 +16,7 @@ public:
     void applyColorMode(bool) override { ++calls; }
     void setScheduleRate(float) override { ++calls; }
     void setWeight(tavrel::WeightVectorId, int, uint16_t) override { ++calls; }
+    void setScaleMode(tavrel::ScaleMode) override { ++calls; }
     int calls = 0;
 };
 

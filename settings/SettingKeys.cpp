@@ -50,6 +50,7 @@ constexpr const char* KEY_NAMES[] = {
     "STATISTIC_REPORT_FILE",
     "END_CONFIGURATION",
     "SKIP_UNCHANGED",
+    "WINDOW_SCALE",
     "",
 };
 static_assert(std::size(KEY_NAMES) == SETTING_KEY_COUNT + 1);

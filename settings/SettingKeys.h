@@ -51,10 +51,13 @@ enum class SettingKey : int16_t {
     ADAPT_REPORT_FILE,
     STATISTIC_REPORT_FILE,
     END_CONFIGURATION,
+    // Keys added after the workbench's first settings files stand behind
+    // them, so that the places in the list stay.
     SKIP_UNCHANGED,
+    WINDOW_SCALE,
 };
 
-inline constexpr int16_t SETTING_KEY_COUNT = 45;
+inline constexpr int16_t SETTING_KEY_COUNT = 46;
 
 // The key names as a keyword list, ended by an empty entry.
 std::span<const char* const> settingKeyNames();

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/ColorScheme.h"
+#include "ui/backends/WindowScaling.h"
+#include "ui/raster/ColorScheme.h"
 
 namespace tavrel {
 
@@ -40,6 +41,7 @@ struct Settings {
     int16_t textFont = NORMAL_FONT;
     int16_t fontSize = 1;
     bool displayLocalVariables = false;
+    ScaleMode windowScale = ScaleMode::SHARP;
 
     // Simulated time
     float simScheduleRate = 0.06f;

@@ -10,7 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsListener.h"
 #include "settings/SettingsReader.h"
-#include "ui/GraphicsNames.h"
+#include "ui/raster/GraphicsNames.h"
 
 namespace tavrel {
 
@@ -21,6 +21,8 @@ constexpr const char* DISPLAY_MODES[] = {"NORMAL_DISPLAY", "DISPLAY_PLOT_ONLY", 
                                          "DISPLAY_NO_PLOT", "DISPLAY_TEXT_ONLY", ""};
 constexpr const char* TEXT_FONTS[] = {"NORMAL", "SMALL", ""};
 constexpr const char* RUN_MODES[] = {"REAL_TIME", "SIM_CLOCK", "SIM_SCHEDULE", ""};
+constexpr const char* SCALE_MODES[] = {"SHARP", "WHOLE", ""};
+constexpr ScaleMode SCALE_MODE_VALUES[] = {ScaleMode::SHARP, ScaleMode::WHOLE};
 constexpr int16_t TEXT_FONT_NUMBERS[] = {NORMAL_FONT, SMALL_FONT};
 
 // The colour names of the graphics layer as a keyword list.
@@ -145,6 +147,12 @@ void SettingsEntryParser::readValue(SettingKey key) {
         if (const auto yes = readYesNo()) settings_.displayLocalVariables = *yes;
         break;
     case SettingKey::RUN_MODE: readName(RUN_MODES, INVALID_PARAMETER); break;
+    case SettingKey::WINDOW_SCALE:
+        if (const auto mode = readName(SCALE_MODES, INVALID_PARAMETER)) {
+            settings_.windowScale = SCALE_MODE_VALUES[*mode];
+            if (listener_ != nullptr) listener_->setScaleMode(settings_.windowScale);
+        }
+        break;
     case SettingKey::SIM_SCHEDULE_RATE:
         // The running system ignores rates of 0 or less.
         if (const auto rate = readReal(ANY); rate && *rate > 0.0f) {

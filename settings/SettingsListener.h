@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/backends/WindowScaling.h"
+
 namespace tavrel {
 
 // The weighted choices whose weights the settings file sets.
@@ -17,6 +19,8 @@ public:
     // A schedule rate above 0 for the running system.
     virtual void setScheduleRate(float seconds) = 0;
     virtual void setWeight(WeightVectorId vector, int index, uint16_t weight) = 0;
+    // How the window scales the screen.
+    virtual void setScaleMode(ScaleMode mode) = 0;
 };
 
 }  // namespace tavrel

@@ -1,5 +1,6 @@
 #include "settings/SettingsReader.h"
 
+#include <array>
 #include <string>
 
 #include "core/MessageSink.h"
@@ -34,15 +35,22 @@ bool SettingsReader::readSettings(SourceReader& parent) {
     return readEntries(reader);
 }
 
-bool SettingsReader::loadSettingsFile(const std::optional<std::string>& namedFile,
-                                      std::string_view programDirectoryFile) {
+bool SettingsReader::loadSettingsFileFromPlaces(const std::optional<std::string>& namedFile,
+                                                std::span<const std::filesystem::path> places) {
     if (namedFile) {
         const std::optional<bool> clean = readFile(*namedFile);
         if (!clean) reportUnopened(*namedFile);
         return clean.value_or(false);
     }
-    if (const std::optional<bool> clean = readFile(DEFAULT_FILE_NAME)) return *clean;
-    return readFile(programDirectoryFile).value_or(false);
+    for (const std::filesystem::path& place : places)
+        if (const std::optional<bool> clean = readFile(place.string())) return *clean;
+    return false;
+}
+
+bool SettingsReader::loadSettingsFile(const std::optional<std::string>& namedFile,
+                                      std::string_view programDirectoryFile) {
+    const std::array<std::filesystem::path, 2> places{DEFAULT_FILE_NAME, programDirectoryFile};
+    return loadSettingsFileFromPlaces(namedFile, places);
 }
 
 void SettingsReader::reportUnopened(const std::string& fileName) const {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,9 +40,13 @@ public:
     bool readSettings(SourceReader& parent);
 
     // Start-up: the file named on the command line (a message when it
-    // cannot be opened), else DEFAULT_FILE_NAME in the current directory,
-    // else programDirectoryFile; without any of them the defaults stay.
-    // True when a file was read without an error.
+    // cannot be opened), else the first of the places that opens; without
+    // any of them the defaults stay. True when a file was read without an
+    // error.
+    bool loadSettingsFileFromPlaces(const std::optional<std::string>& namedFile,
+                                    std::span<const std::filesystem::path> places);
+    // The same with the places DEFAULT_FILE_NAME in the current directory,
+    // then programDirectoryFile.
     bool loadSettingsFile(const std::optional<std::string>& namedFile,
                           std::string_view programDirectoryFile);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 

@@ -4,7 +4,7 @@
 
 #include "core/ProgramEnd.h"
 #include "input/KeyReader.h"
-#include "ui/Backend.h"
+#include "ui/backends/Backend.h"
 
 namespace tavrel {
 

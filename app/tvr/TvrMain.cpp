@@ -8,10 +8,10 @@
 #include "app/AccessCode.h"
 #include "app/CommandLine.h"
 #include "app/ProgramPaths.h"
-#include "app/ProgramTexts.h"
 #include "app/tvr/WorkbenchProgram.h"
 #include "core/InterruptCleanup.h"
 #include "core/ProgramEnd.h"
+#include "core/ProgramTexts.h"
 #include "core/ProgramVersion.h"
 #include "core/RandomGenerator.h"
 

@@ -10,6 +10,7 @@
 #include "batch/ConsoleReporting.h"
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "core/ProgramTexts.h"
 #include "input/KeyReader.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
@@ -18,9 +19,9 @@
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/workbench/ScreenSettings.h"
 #include "shell/workbench/Workbench.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 
@@ -85,6 +86,9 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     Settings settings;
     Graphics graphics(screen, *backend, consoleSink);
     graphics.shareColorScheme(settings.colors);
+    // Clicks become keys by what the waiting widget offers; the backend
+    // only looks while a key is read, which ends before graphics does.
+    backend->setPointerTargets(&graphics.pointerTargets());
     WindowSystem windows(graphics, consoleSink);
     DialogServices dialogs(windows);
     KeyReader keys(*backend, clock);
@@ -103,6 +107,8 @@ int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& 
     system.loadOptions().errorListener = loadErrors;
     system.setConsole(nullptr);
     screenSettings.attach(system);
+    screenSettings.attachWindow(*backend);
+    system.setLoadListener([&system, &backend] { backend->setTitle(windowTitle(system.loadedFiles())); });
 
     Workbench workbench({graphics, dialogs, keys, keySource, settings, settingsReader, system, consoleSink});
     WorkbenchStart start;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Backend.h"
+#include "ui/backends/Backend.h"
 
 namespace tavrel {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/KeyCodes.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

@@ -8,8 +8,8 @@
 
 #include "core/Keyboard.h"
 #include "core/MessageSink.h"
-#include "ui/Menu.h"
-#include "ui/TextWindow.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

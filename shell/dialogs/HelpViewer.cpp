@@ -7,9 +7,9 @@
 #include "core/InputFile.h"
 #include "core/KeyCodes.h"
 #include "shell/dialogs/DialogServices.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 
@@ -107,16 +107,12 @@ KeyCode HelpViewer::runTopic(std::string_view topic, bool filled) {
     }
 }
 
-std::filesystem::path locateHelpFile(const std::filesystem::path& programDirectory) {
-    const std::filesystem::path name(HelpViewer::HELP_FILE_NAME);
+std::filesystem::path locateHelpFile(const std::filesystem::path& programDirectory,
+                                     const EnvironmentReader& environment) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(name, error)) return name;
-    const std::filesystem::path besideProgram = programDirectory / name;
-    if (programDirectory.empty()) return name;
-    if (std::filesystem::is_regular_file(besideProgram, error)) return besideProgram;
-    const std::filesystem::path installed = (programDirectory / "..").lexically_normal() / "share/tavrel" / name;
-    if (std::filesystem::is_regular_file(installed, error)) return installed;
-    return name;
+    for (const std::filesystem::path& place : helpFilePlaces(HelpViewer::HELP_FILE_NAME, programDirectory, environment))
+        if (std::filesystem::is_regular_file(place, error)) return place;
+    return std::filesystem::path(HelpViewer::HELP_FILE_NAME);
 }
 
 }  // namespace tavrel

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/Keyboard.h"
-#include "ui/Menu.h"
-#include "ui/StringList.h"
+#include "core/ProgramFilePlaces.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/StringList.h"
 
 namespace tavrel {
 
@@ -54,10 +55,11 @@ private:
     bool fileOpen_ = false;
 };
 
-// Where the help file is looked for: the current directory, the program's
-// directory, then the data directory of an installed program
-// (PROGRAM_DIRECTORY/../share/tavrel). Returns the first that exists, else
-// the bare name.
-std::filesystem::path locateHelpFile(const std::filesystem::path& programDirectory);
+// Where the help file is looked for (helpFilePlaces): the current directory,
+// the user's data directory (tavrel/), the program's directory, then the data
+// directory of an installed program (PROGRAM_DIRECTORY/../share/tavrel).
+// Returns the first that exists, else the bare name.
+std::filesystem::path locateHelpFile(const std::filesystem::path& programDirectory,
+                                     const EnvironmentReader& environment);
 
 }  // namespace tavrel

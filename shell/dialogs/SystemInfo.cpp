@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/ProgramTexts.h"
 #include "core/FreeMemory.h"
+#include "core/ProgramTexts.h"
 #include "shell/dialogs/DialogServices.h"
 
 namespace tavrel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/Graphics.h"
+#include "ui/raster/Graphics.h"
 
 namespace tavrel {
 

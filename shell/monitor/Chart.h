@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/Painter.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

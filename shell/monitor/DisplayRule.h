@@ -6,7 +6,7 @@
 #include "engine/Rule.h"
 #include "shell/monitor/Chart.h"
 #include "shell/monitor/SavedPanel.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

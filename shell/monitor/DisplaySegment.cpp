@@ -8,10 +8,10 @@
 #include "shell/monitor/MonitorLayout.h"
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/monitor/SegmentReports.h"
-#include "ui/ColumnPanel.h"
-#include "ui/Graphics.h"
-#include "ui/Menu.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/ColumnPanel.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

@@ -11,7 +11,7 @@
 #include "language/Segment.h"
 #include "settings/Settings.h"
 #include "shell/monitor/StripCharts.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shell/monitor/Chart.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "ui/TextWindow.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

@@ -5,14 +5,14 @@
 
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
+#include "settings/Settings.h"
 #include "shell/monitor/Chart.h"
 #include "shell/monitor/DisplaySet.h"
 #include "shell/monitor/Formatted.h"
-#include "settings/Settings.h"
 #include "shell/monitor/MonitorScreen.h"
-#include "ui/ColorScheme.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/ColorScheme.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

@@ -7,7 +7,7 @@
 #include "engine/RuleBase.h"
 #include "shell/monitor/DisplayRule.h"
 #include "shell/monitor/SavedPanel.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

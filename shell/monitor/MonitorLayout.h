@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/Settings.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel::monitor_layout {
 

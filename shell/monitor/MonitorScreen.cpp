@@ -2,9 +2,9 @@
 
 #include "settings/Settings.h"
 #include "shell/DiagnosticLog.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 

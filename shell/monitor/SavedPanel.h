@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/Image.h"
+#include "ui/raster/Image.h"
 
 namespace tavrel {
 

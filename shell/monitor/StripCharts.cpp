@@ -5,9 +5,9 @@
 #include "engine/ScaledValue.h"
 #include "shell/monitor/Chart.h"
 #include "shell/monitor/MonitorScreen.h"
-#include "ui/ColorScheme.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/ColorScheme.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/monitor/MonitorLayout.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 

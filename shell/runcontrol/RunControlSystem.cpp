@@ -11,9 +11,9 @@
 #include "shell/monitor/MonitorScreen.h"
 #include "shell/monitor/SegmentReports.h"
 #include "shell/runcontrol/SegmentMenu.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 
@@ -61,9 +61,10 @@ bool RunControlSystem::loadSegment(int16_t index, SourceReader& reader) {
 }
 
 bool RunControlSystem::loadSegments(std::span<const std::string> fileNames) {
-    if (!ConfiguredSystem::loadSegments(fileNames)) return false;
-    redrawMonitor_ = true;
-    return true;
+    const bool loaded = ConfiguredSystem::loadSegments(fileNames);
+    if (loaded) redrawMonitor_ = true;
+    if (loadListener_) loadListener_();
+    return loaded;
 }
 
 DisplaySegment* RunControlSystem::displaySegment(int16_t index) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,7 +11,7 @@
 #include "core/Keyboard.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
 namespace tavrel {
 
@@ -46,6 +47,8 @@ public:
     ~RunControlSystem() override;
 
     bool loadSegments(std::span<const std::string> fileNames) override;
+    // Told after every loading of files, whether it failed or not.
+    void setLoadListener(std::function<void()> listener) { loadListener_ = std::move(listener); }
     // The system's run loop: the simulation with the monitor.
     void run() override { runLoop(RunMode::SIM); }
 
@@ -141,6 +144,7 @@ private:
     bool quitRequested_ = false;
     bool stopRequested_ = false;
     bool redrawMonitor_ = true;
+    std::function<void()> loadListener_;
     TimeMode timeMode_ = TimeMode::SIM_TIME;
 };
 

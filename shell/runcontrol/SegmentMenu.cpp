@@ -8,7 +8,7 @@
 #include "shell/monitor/DisplaySegment.h"
 #include "shell/monitor/Fzout.h"
 #include "shell/runcontrol/RunControlSystem.h"
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 

@@ -4,7 +4,7 @@
 
 #include "input/KeyReader.h"
 #include "shell/dialogs/DialogServices.h"
-#include "ui/Graphics.h"
+#include "ui/raster/Graphics.h"
 
 namespace tavrel {
 

@@ -10,9 +10,9 @@
 #include "shell/workbench/OptionMenu.h"
 #include "shell/workbench/RunMenu.h"
 #include "shell/workbench/SmallMenus.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 
@@ -60,19 +60,27 @@ void MainMenu::drawMenuBar(int highlighted) {
     barDrawn_ = true;
     const ColorScheme& scheme = shell_.dialogs.windows().graphics().colorScheme();
     const float gap = menuBar_.textWidthWorld(TITLE_GAP);
+    const ScreenBox bar = menuBar_.screenBox();
+    titleTargets_ = PointerTargets();
     float x = 0;
     for (int i = 0; i < MENU_COUNT; ++i) {
         const std::string_view title = MENU_LAYOUTS[static_cast<std::size_t>(i)].title;
         const int color = i == highlighted ? scheme.HIGHLIGHT_TEXT_COLOR : scheme.MENU_TEXT_COLOR;
         const float titleX = i == MENU_HELP ? 100 - 2 * gap : x;
         menuBar_.drawStyledText(titleX, 20, title, color, menuBar_.direction(), menuBar_.font(), menuBar_.charSize());
-        x += menuBar_.textWidthWorld(title) + gap;
+        const float titleWidth = menuBar_.textWidthWorld(title);
+        // A title takes a click from half a gap before it to half a gap after it.
+        titleTargets_.addArea(bar.left + menuBar_.toPixelX(titleX - gap / 2), bar.top,
+                              bar.left + menuBar_.toPixelX(titleX + titleWidth + gap / 2) - 1, bar.bottom,
+                              {static_cast<KeyCode>(MENU_LETTERS[static_cast<std::size_t>(i)])});
+        x += titleWidth + gap;
     }
 }
 
 KeyCode MainMenu::readKey() {
-    const ColorScheme& scheme = shell_.dialogs.windows().graphics().colorScheme();
-    const std::string typed = menuBar_.inputAt(0, 93, 1, scheme.MENU_COLOR);
+    Graphics& graphics = shell_.dialogs.windows().graphics();
+    const OfferedTargets offered(graphics.pointerTargets(), titleTargets_);
+    const std::string typed = menuBar_.inputAt(0, 93, 1, graphics.colorScheme().MENU_COLOR);
     return typed.empty() ? 0 : upperKey(static_cast<KeyCode>(typed[0]));
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Keyboard.h"
 #include "shell/workbench/ShellContext.h"
+#include "ui/raster/PointerTargets.h"
 
 namespace tavrel {
 
@@ -51,6 +52,7 @@ private:
     std::array<std::unique_ptr<PullDownMenu>, 8> menus_;
     RunMenu* runMenu_ = nullptr;  // menus_[MENU_RUN]
     bool barDrawn_ = false;
+    PointerTargets titleTargets_;  // the titles as drawn last
 };
 
 }  // namespace tavrel

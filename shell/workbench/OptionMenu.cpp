@@ -6,7 +6,7 @@
 #include "settings/Settings.h"
 #include "shell/dialogs/DialogServices.h"
 #include "shell/runcontrol/RunControlSystem.h"
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 

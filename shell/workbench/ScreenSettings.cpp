@@ -1,6 +1,7 @@
 #include "shell/workbench/ScreenSettings.h"
 
 #include "shell/runcontrol/RunControlSystem.h"
+#include "ui/backends/Backend.h"
 
 namespace tavrel {
 
@@ -13,5 +14,9 @@ void ScreenSettings::setScheduleRate(float seconds) {
 }
 
 void ScreenSettings::setWeight(WeightVectorId, int, uint16_t) {}
+
+void ScreenSettings::setScaleMode(ScaleMode mode) {
+    if (backend_) backend_->setScaleMode(mode);
+}
 
 }  // namespace tavrel

@@ -4,6 +4,7 @@
 
 namespace tavrel {
 
+class Backend;
 class RunControlSystem;
 
 // Acts on the screen and the running system when a settings file (at
@@ -15,13 +16,16 @@ class ScreenSettings final : public SettingsListener {
 public:
     // The system is made after the settings reader that calls this listener.
     void attach(RunControlSystem& system) { system_ = &system; }
+    void attachWindow(Backend& backend) { backend_ = &backend; }
 
     void applyColorMode(bool monochrome) override;
     void setScheduleRate(float seconds) override;
     void setWeight(WeightVectorId vector, int index, uint16_t weight) override;
+    void setScaleMode(ScaleMode mode) override;
 
 private:
     RunControlSystem* system_ = nullptr;
+    Backend* backend_ = nullptr;
 };
 
 }  // namespace tavrel

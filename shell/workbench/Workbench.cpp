@@ -1,17 +1,20 @@
 #include "shell/workbench/Workbench.h"
 
+#include <vector>
+
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
+#include "core/ProgramFilePlaces.h"
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
 #include "shell/dialogs/DialogServices.h"
 #include "shell/dialogs/HelpViewer.h"
 #include "shell/runcontrol/RunControlSystem.h"
 #include "shell/workbench/MainMenu.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
-#include "ui/TextWindow.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 
@@ -44,7 +47,7 @@ bool Workbench::startWorkbench(std::span<const std::string> segmentFiles, const 
     WindowSystem& windows = dialogs.windows();
     titleWindow_ = std::make_unique<TextWindow>(windows, ScreenArea{0, 0, 100, 100}, true, false);
     menuBar_ = std::make_unique<TextWindow>(windows, ScreenArea{0, 96, 100, 100}, true, false);
-    helpViewer_ = std::make_unique<HelpViewer>(windows, locateHelpFile(start.programDirectory));
+    helpViewer_ = std::make_unique<HelpViewer>(windows, locateHelpFile(start.programDirectory, start.environment));
     windows.registerHelp(helpViewer_.get(), KEY_F1);
     mainMenu_ = std::make_unique<MainMenu>(shell_, *menuBar_);
 
@@ -71,8 +74,9 @@ bool Workbench::startWorkbench(std::span<const std::string> segmentFiles, const 
 // default settings file is none.
 bool Workbench::readSettings(const WorkbenchStart& start) {
     const int before = parts_.dialogs.messages().count();
-    parts_.settingsReader.loadSettingsFile(start.settingsFile,
-                                           start.programDirectory + SettingsReader::DEFAULT_FILE_NAME);
+    const std::vector<std::filesystem::path> places =
+        settingsFilePlaces(SettingsReader::DEFAULT_FILE_NAME, start.programDirectory, start.environment);
+    parts_.settingsReader.loadSettingsFileFromPlaces(start.settingsFile, places);
     return parts_.dialogs.messages().count() == before;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/ProgramFilePlaces.h"
 #include "shell/workbench/KeyFileService.h"
 #include "shell/workbench/ShellContext.h"
 
@@ -29,6 +30,8 @@ struct WorkbenchStart {
     std::string programDirectory;              // ends in '/' or is empty
     std::optional<std::string> keyFile;        // /KEY=
     std::optional<std::string> settingsFile;   // /CFG=
+    // Where the settings and help files are looked for (XDG directories).
+    EnvironmentReader environment = processEnvironment;
     // Told when a segment file or the /CFG= settings file fails to load or
     // holds an error, before the start-up box waits for its key.
     std::function<void()> onLoadFailure;

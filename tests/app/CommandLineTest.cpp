@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramTexts.h"
+#include "core/ProgramTexts.h"
 #include "tests/support/CapturedFile.h"
 
 namespace tavrel {

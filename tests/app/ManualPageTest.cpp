@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/ProgramTexts.h"
+#include "core/ProgramTexts.h"
 #include "tests/support/CapturedFile.h"
 
 namespace tavrel {

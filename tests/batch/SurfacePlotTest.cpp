@@ -10,9 +10,9 @@
 #include "language/Segment.h"
 #include "language/SourceReader.h"
 #include "tests/support/TempDirectory.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
-#include "ui/Framebuffer.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
+#include "ui/raster/Framebuffer.h"
 
 namespace tavrel {
 namespace {

@@ -9,8 +9,8 @@
 #include "batch/TraceRecorder.h"
 #include "engine/ScaledValue.h"
 #include "tests/support/TempDirectory.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
 
 namespace tavrel {
 namespace {

@@ -16,9 +16,43 @@ endif()
 set(root ${STAGE_DIR}${prefix})
 foreach(file bin/tvrsim share/man/man1/tvrsim.1 bin/tvr share/man/man1/tvr.1 share/tavrel/tvr.hlp
              share/tavrel/examples/heating/heating.sys
-             share/tavrel/examples/heating/tvr.cfg share/tavrel/examples/datatable/heating_curve.sys)
+             share/tavrel/examples/heating/tvr.cfg share/tavrel/examples/datatable/heating_curve.sys
+             share/applications/tavrel.desktop share/icons/hicolor/64x64/apps/tavrel.png
+             share/icons/hicolor/128x128/apps/tavrel.png share/icons/hicolor/256x256/apps/tavrel.png)
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# The desktop entry starts the installed program by name with its icon, and
+# passes the desktop's own check where that is installed.
+file(READ ${root}/share/applications/tavrel.desktop entry)
+foreach(line "Exec=tvr %F" "Icon=tavrel" "Type=Application")
+  string(FIND "${entry}" "\n${line}\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the desktop entry has no line ${line}")
+  endif()
+endforeach()
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${root}/share/applications/tavrel.desktop
+                  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${report}")
+  endif()
+endif()
+# Each icon is a square PNG of its size (width and height in the IHDR chunk).
+foreach(size 64 128 256)
+  file(READ ${root}/share/icons/hicolor/${size}x${size}/apps/tavrel.png header LIMIT 24 HEX)
+  math(EXPR hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${hex}" 2 -1 hex)
+  string(LENGTH "${hex}" digits)
+  while(digits LESS 8)
+    string(PREPEND hex "0")
+    string(LENGTH "${hex}" digits)
+  endwhile()
+  if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452${hex}${hex}$")
+    message(FATAL_ERROR "icon ${size}x${size} is no ${size}x${size} PNG: ${header}")
   endif()
 endforeach()
 

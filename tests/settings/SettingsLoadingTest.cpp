@@ -57,6 +57,17 @@ TEST_F(SettingsLoadingTest, ProgramDirectoryIsTriedWhenTheCurrentOneHasNone) {
     EXPECT_EQ(settings.fontSize, 3);
 }
 
+TEST_F(SettingsLoadingTest, TheFirstPlaceThatOpensIsReadAndNoneAfterIt) {
+    const std::string second = workDirectory.writeFile("second.cfg", "FONT_SIZE = 4;");
+    const std::string third = workDirectory.writeFile("third.cfg", "FONT_SIZE = 5; TEXT_FONT = SMALL;");
+    const std::vector<std::filesystem::path> places{workDirectory.path() / "missing.cfg", second, third};
+    SettingsReader reader(settings, nullptr, &messages, nullptr, console.file());
+    EXPECT_TRUE(reader.loadSettingsFileFromPlaces(std::nullopt, places));
+    EXPECT_EQ(settings.fontSize, 4);
+    EXPECT_EQ(settings.textFont, NORMAL_FONT);
+    EXPECT_EQ(messages.lines, Lines{});
+}
+
 TEST_F(SettingsLoadingTest, NoSettingsFileAnywhereIsSilent) {
     EXPECT_FALSE(load(std::nullopt));
     EXPECT_EQ(settings.fontSize, 1);

@@ -258,6 +258,19 @@ TEST_F(SettingsReaderTest, ScheduleRatesAboveZeroArePassedOn) {
     EXPECT_FLOAT_EQ(settings.simScheduleRate, 0.1f);
 }
 
+TEST_F(SettingsReaderTest, TheWindowsScaleModeIsPassedOnAtOnce) {
+    EXPECT_EQ(settings.windowScale, ScaleMode::SHARP);
+    EXPECT_TRUE(read("window_scale = whole;"));
+    EXPECT_EQ(settings.windowScale, ScaleMode::WHOLE);
+    EXPECT_TRUE(read("WINDOW_SCALE = SHARP; WINDOW_SCALE = WHOLE;"));
+    EXPECT_EQ(listener.scaleModes, (std::vector<ScaleMode>{ScaleMode::WHOLE, ScaleMode::SHARP, ScaleMode::WHOLE}));
+
+    EXPECT_FALSE(read("WINDOW_SCALE = BLURRY;"));
+    EXPECT_EQ(messages.lines.back(), "    Error Invalid parameter");
+    EXPECT_EQ(settings.windowScale, ScaleMode::WHOLE);
+    EXPECT_EQ(listener.scaleModes.size(), 3u);
+}
+
 TEST_F(SettingsReaderTest, ARealTooSmallForAFloatIsRefusedInsteadOfBecomingZero) {
     for (const char* entry : {"SIM_SCHEDULE_RATE = 1e-50;", "SIM_INC_RATE = 1e-50;", "PLOT_DURATION = 1e-300;"}) {
         SCOPED_TRACE(entry);

@@ -25,7 +25,10 @@ public:
         weights.push_back({vector, index, weight});
     }
 
+    void setScaleMode(ScaleMode mode) override { scaleModes.push_back(mode); }
+
     std::vector<bool> colorModes;
+    std::vector<ScaleMode> scaleModes;
     std::vector<float> scheduleRates;
     std::vector<Weight> weights;
 };

@@ -127,6 +127,49 @@ TEST_F(TvrTest, BadFilesAtStartUpKeepTheWorkbenchUsableAndAreReportedOnStandardE
     EXPECT_NE(noKeys.err.find("no more keys"), std::string::npos) << noKeys.err;
 }
 
+// Without /CFG= the first tvr.cfg found is read: the current directory's,
+// the user's configuration directory's ($XDG_CONFIG_HOME, else
+// ~/.config), then the program's. Which one was read shows in the error
+// its line holds.
+TEST_F(TvrTest, TheSettingsFileIsLookedForInTheUsersConfigurationDirectory) {
+    const std::filesystem::path root = directory.path();
+    std::filesystem::create_directories(root / "home/.config/tavrel");
+    std::filesystem::create_directories(root / "xdg/tavrel");
+    directory.writeFile("home/.config/tavrel/tvr.cfg", "MENU_COLOR = PURPLE;\n");
+    directory.writeFile("xdg/tavrel/tvr.cfg", "\nWINDOW_SCALE = BLURRY;\n");
+    const std::string home = "HOME=" + shellQuoted((root / "home").string());
+    const std::string xdg = "XDG_CONFIG_HOME=" + shellQuoted((root / "xdg").string());
+    struct Case {
+        const char* name;
+        std::string environment;
+        std::string firstError;  // empty: none
+    };
+    const Case cases[] = {
+        {"~/.config", home + " XDG_CONFIG_HOME=", (root / "home/.config/tavrel/tvr.cfg").string() + ":1:"},
+        {"XDG_CONFIG_HOME first", home + " " + xdg, (root / "xdg/tavrel/tvr.cfg").string() + ":2:"},
+        {"a relative XDG_CONFIG_HOME counts as unset", home + " XDG_CONFIG_HOME=xdg",
+         (root / "home/.config/tavrel/tvr.cfg").string() + ":1:"},
+        {"no home", "HOME= XDG_CONFIG_HOME=", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An error keeps the start-up box open for a key.
+        directory.writeFile("keys.key", c.firstError.empty() ? "%ALTQ" : "%ESC %ALTQ");
+        const Outcome outcome = run("TAVREL_BACKEND=headless " + c.environment, "/KEY=keys.key " + heating());
+        expectQuitCleanly(outcome);
+        if (c.firstError.empty())
+            EXPECT_EQ(outcome.err.find(": error: "), std::string::npos) << outcome.err;
+        else
+            EXPECT_TRUE(outcome.err.starts_with(c.firstError)) << outcome.err;
+    }
+    // One in the current directory comes first.
+    directory.writeFile("tvr.cfg", "FONT_SIZE = 1;\n");
+    directory.writeFile("keys.key", "%ALTQ");
+    const Outcome here = run("TAVREL_BACKEND=headless " + home + " " + xdg, "/KEY=keys.key " + heating());
+    EXPECT_EQ(here.err.find(": error: "), std::string::npos) << here.err;
+    expectQuitCleanly(here);
+}
+
 // A file that never ends (a device) or ends only far beyond what any input
 // holds (a sparse file) is refused with a message, wherever it is named.
 TEST_F(TvrTest, EndlessAndHugeFilesAreRefusedWithoutAHang) {

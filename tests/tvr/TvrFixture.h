@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramTexts.h"
+#include "core/ProgramTexts.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDirectory.h"
 

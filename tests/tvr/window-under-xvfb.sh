@@ -47,7 +47,7 @@ open_window() {
   tvr_pid=$!
   window=
   for _ in $(seq 100); do
-    window=$(xdotool search --name '^Tavrel$' 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --name '^Tavrel' 2>/dev/null | head -n1 || true)
     [[ -n $window ]] && return 0
     kill -0 "$tvr_pid" 2>/dev/null || return 1
     sleep 0.1
@@ -71,7 +71,7 @@ shot() {  # waits for the screenshot file
 send r F12
 shot tvr0001.png
 sleep 0.5  # the window presents at the display's rate
-"$check" window "$window" tvr0001.png || fail "the window does not show what the screenshot holds"
+"$check" scaled "$window" tvr0001.png sharp || fail "the window does not show what the screenshot holds"
 
 # The same keys headless draw the same picture above the status line, which
 # shows the key file's keys there.
@@ -83,7 +83,7 @@ printf 'R %%CTRLPRTSC %%ESC %%ALTQ\n' >headless/keys.key
 send Escape r s 5 F12
 shot tvr0002.png
 sleep 0.5
-"$check" window "$window" tvr0002.png || fail "the window does not show the monitor's screenshot"
+"$check" scaled "$window" tvr0002.png sharp || fail "the window does not show the monitor's screenshot"
 send Escape
 send alt+q
 

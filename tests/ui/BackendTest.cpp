@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/KeyCodes.h"
 #include "core/ProgramEnd.h"
-#include "ui/Backend.h"
-#include "ui/Framebuffer.h"
-#include "ui/SdlKeyMap.h"
+#include "ui/backends/Backend.h"
+#include "ui/backends/HeadlessBackend.h"
+#include "ui/backends/SdlKeyMap.h"
+#include "ui/raster/Framebuffer.h"
 
 namespace tavrel {
 namespace {
@@ -103,7 +105,7 @@ TEST(BackendTest, SdlKeysMapToTheProgramsKeyCodes) {
         {SDLK_TAB, KMOD_NONE, 9},      {SDLK_RETURN, KMOD_NONE, 13},  {SDLK_ESCAPE, KMOD_NONE, 27},
         {SDLK_BACKSPACE, KMOD_NONE, 8}, {SDLK_BACKSPACE, KMOD_LCTRL, 127},
         {SDLK_a, KMOD_NONE, 0},        {SDLK_a, KMOD_LSHIFT, 0},      {SDLK_1, KMOD_NONE, 0},  // typed text
-        {SDLK_F11, KMOD_NONE, 0},
+        {SDLK_F11, KMOD_NONE, 0},      {SDLK_F11, KMOD_LSHIFT, 0},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(::testing::Message() << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers);
@@ -113,6 +115,46 @@ TEST(BackendTest, SdlKeysMapToTheProgramsKeyCodes) {
     EXPECT_EQ(sdlTextKeyCode("~"), '~');
     EXPECT_EQ(sdlTextKeyCode("\xc3\xa9"), 0);  // not ASCII
     EXPECT_EQ(sdlTextKeyCode(""), 0);
+}
+
+TEST(BackendTest, TheWindowTakesFullscreenAndScaleKeysForItself) {
+    struct Case {
+        SDL_Keycode key;
+        uint16_t modifiers;
+        WindowKey expected;
+    };
+    static constexpr Case CASES[] = {
+        {SDLK_F11, KMOD_NONE, WindowKey::FULLSCREEN},   {SDLK_RETURN, KMOD_LALT, WindowKey::FULLSCREEN},
+        {SDLK_KP_ENTER, KMOD_RALT, WindowKey::FULLSCREEN}, {SDLK_F11, KMOD_RSHIFT, WindowKey::SCALE_MODE},
+        {SDLK_RETURN, KMOD_NONE, WindowKey::NONE},      {SDLK_RETURN, KMOD_LALT | KMOD_LCTRL, WindowKey::NONE},
+        {SDLK_F11, KMOD_LCTRL, WindowKey::NONE},        {SDLK_F10, KMOD_NONE, WindowKey::NONE},
+        {SDLK_F12, KMOD_NONE, WindowKey::NONE},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(::testing::Message() << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers);
+        EXPECT_EQ(sdlWindowKey(c.key, c.modifiers), c.expected);
+    }
+}
+
+// Pointer events wait in turn with the keys and become keys by the targets
+// on offer when their turn comes, not when they arrived.
+TEST(BackendTest, HeadlessTakesPointerEventsAsTheKeysOfferedWhenTheirTurnComes) {
+    HeadlessBackend backend;
+    PointerTargets offered;
+    backend.setPointerTargets(&offered);
+    backend.addPointerEvent({PointerEvent::Kind::CLICK, 5, 5});
+    backend.addPointerEvent({PointerEvent::Kind::CLICK, 600, 400});
+    backend.addPointerEvent({PointerEvent::Kind::WHEEL_UP, 0, 0});
+    offered.addArea(0, 0, 9, 9, {'R'});
+    offered.setElsewhere({KEY_ESC, 'H'});
+    ASSERT_TRUE(backend.keyWaiting());
+    EXPECT_EQ(backend.readKey(), 'R');
+    offered = PointerTargets();  // the next screen offers only the elsewhere keys
+    offered.setElsewhere({KEY_ESC, 'H'});
+    EXPECT_EQ(backend.readKey(), KEY_ESC);
+    EXPECT_EQ(backend.readKey(), 'H');
+    EXPECT_FALSE(backend.keyWaiting());  // the wheel means nothing here and is gone
+    EXPECT_THROW(backend.readKey(), ProgramEnd);
 }
 
 // An X server of our own for the test: Xvfb picks a free display number and
@@ -168,27 +210,69 @@ std::string exerciseSdlBackend() {
     if (window == nullptr || std::string(SDL_GetWindowTitle(window)) != "Tavrel") return "no window titled Tavrel";
     int width, height;
     SDL_GetWindowSize(window, &width, &height);
-    if (width % 640 != 0 || width / 640 != height / 480) return "window not a whole multiple of 640x480";
+    // The largest 4:3 size on the 1280x1024 screen, which has no window manager.
+    if (width != 1280 || height != 960) return "window not 1280x960";
+    backend->setTitle("Tavrel - heating.sys");
+    if (std::string(SDL_GetWindowTitle(window)) != "Tavrel - heating.sys") return "the title did not change";
 
     screen.setPixel(0, 0, 15);
     backend->present();
-    SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_F1;
-    SDL_PushEvent(&press);
+    const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    const auto keyPress = [](SDL_Keycode key, uint16_t modifiers) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        press.key.keysym.mod = modifiers;
+        return press;
+    };
+    push(keyPress(SDLK_F1, KMOD_NONE));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     text.text.text[0] = 'x';
-    SDL_PushEvent(&text);
+    push(text);
     if (!backend->keyWaiting()) return "no key waiting";
     if (backend->readKey() != 128) return "F1 did not arrive as 128";
     if (backend->readKey() != 'x') return "typed x did not arrive";
     if (backend->keyWaiting()) return "a key too many";
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    if (backend->readKey() != 27) return "closing did not deliver Esc";
+    // The window's own keys stay with the window.
+    push(keyPress(SDLK_F11, KMOD_LSHIFT));
+    push(keyPress(SDLK_F11, KMOD_LSHIFT));
+    push(keyPress(SDLK_RETURN, KMOD_LALT));
+    push(keyPress(SDLK_RETURN, KMOD_LALT));
+    if (backend->keyWaiting()) return "a window key reached the program";
+
+    // The window shows the framebuffer twice its size: window point (31, 31)
+    // is framebuffer pixel (15, 15).
+    PointerTargets targets;
+    targets.addArea(10, 10, 20, 20, {'M'});
+    targets.setWheel({KEY_UP}, {KEY_DOWN});
+    backend->setPointerTargets(&targets);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 31;
+    click.button.y = 31;
+    push(click);
+    click.button.x = 300;  // on no area
+    push(click);
+    SDL_Event turn{};
+    turn.type = SDL_MOUSEWHEEL;
+    turn.wheel.y = -1;
+    turn.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(turn);
+    if (const KeyCode key = backend->readKey(); key != 'M') {
+        SDL_GetWindowSize(window, &width, &height);
+        return "a click on an area did not give its key but " + std::to_string(key) + " in a window of " +
+               std::to_string(width) + "x" + std::to_string(height);
+    }
+    if (backend->readKey() != KEY_DOWN) return "the wheel turned towards the user did not give Down";
+    if (backend->keyWaiting()) return "a key too many after the pointer";
+
+    push(SDL_Event{SDL_QUIT});
+    if (backend->readKey() != KEY_ALT_Q) return "closing did not type Alt-Q";
+    if (!ends.empty()) return "closing ended the input before Alt-Q was read";
+    if (backend->readKey() != 27) return "a key after the closing's Alt-Q did not end the input";
     if (ends != std::vector<InputEnd>{InputEnd::WINDOW_CLOSED}) return "closing did not end the input";
     return "";
 }

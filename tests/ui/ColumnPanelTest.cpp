@@ -1,9 +1,9 @@
-#include "ui/ColumnPanel.h"
+#include "ui/widgets/ColumnPanel.h"
 
 #include <string>
 
-#include "WindowFixture.h"
 #include "core/KeyCodes.h"
+#include "WindowFixture.h"
 
 namespace tavrel {
 namespace {

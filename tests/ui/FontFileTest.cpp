@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/BitmapFont.h"
-#include "ui/StrokeFont.h"
+#include "ui/raster/BitmapFont.h"
+#include "ui/raster/StrokeFont.h"
 
 namespace tavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/Graphics.h"
+#include "ui/raster/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/TempDirectory.h"
-#include "ui/FontSet.h"
-#include "ui/Framebuffer.h"
-#include "ui/GraphicsNames.h"
+#include "ui/raster/FontSet.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/GraphicsNames.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

@@ -1,12 +1,12 @@
-#include "ui/ListWindow.h"
+#include "ui/widgets/ListWindow.h"
 
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "ui/raster/Painter.h"
+#include "ui/widgets/StringList.h"
 #include "WindowFixture.h"
-#include "ui/Painter.h"
-#include "ui/StringList.h"
 
 namespace tavrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/Menu.h"
+#include "ui/widgets/Menu.h"
 
 #include <string>
 #include <vector>
 
-#include "WindowFixture.h"
 #include "core/KeyCodes.h"
-#include "ui/Painter.h"
+#include "ui/raster/Painter.h"
+#include "WindowFixture.h"
 
 namespace tavrel {
 namespace {

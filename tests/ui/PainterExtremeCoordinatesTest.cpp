@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Framebuffer.h"
-#include "ui/Image.h"
-#include "ui/Painter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Image.h"
+#include "ui/raster/Painter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

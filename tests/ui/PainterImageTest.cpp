@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "ui/Framebuffer.h"
-#include "ui/Image.h"
-#include "ui/Painter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Image.h"
+#include "ui/raster/Painter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

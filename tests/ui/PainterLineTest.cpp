@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/Framebuffer.h"
-#include "ui/Painter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Painter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

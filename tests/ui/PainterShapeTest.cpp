@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/Framebuffer.h"
-#include "ui/Painter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Painter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

@@ -1,4 +1,4 @@
-#include "ui/PclHardCopy.h"
+#include "ui/raster/PclHardCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WriteFaultSweep.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/Painter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/Painter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

@@ -11,10 +11,10 @@
 #include "tests/support/FailingFileOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WriteFaultSweep.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/PngWriter.h"
-#include "ui/ScreenshotKeyFilter.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/raster/PngWriter.h"
+#include "ui/raster/ScreenshotKeyFilter.h"
 #include "UiTestSupport.h"
 
 namespace tavrel {

@@ -1,10 +1,10 @@
-#include "ui/TextWindow.h"
+#include "ui/widgets/TextWindow.h"
 
 #include <cmath>
 
-#include "WindowFixture.h"
 #include "core/KeyCodes.h"
-#include "ui/Painter.h"
+#include "ui/raster/Painter.h"
+#include "WindowFixture.h"
 
 namespace tavrel {
 namespace {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Keyboard.h"
-#include "ui/FontSearchPath.h"
-#include "ui/FontSet.h"
-#include "ui/Framebuffer.h"
+#include "ui/raster/FontSearchPath.h"
+#include "ui/raster/FontSet.h"
+#include "ui/raster/Framebuffer.h"
 
 namespace tavrel::testing {
 

@@ -1,4 +1,4 @@
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 #include <gtest/gtest.h>
 

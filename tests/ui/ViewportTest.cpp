@@ -1,7 +1,7 @@
-#include "ui/Viewport.h"
+#include "ui/widgets/Viewport.h"
 
+#include "ui/raster/Painter.h"
 #include "WindowFixture.h"
-#include "ui/Painter.h"
 
 namespace tavrel {
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/Vpage.h"
+#include "ui/widgets/Vpage.h"
 
+#include "ui/raster/Image.h"
+#include "ui/raster/Painter.h"
 #include "WindowFixture.h"
-#include "ui/Image.h"
-#include "ui/Painter.h"
 
 namespace tavrel {
 namespace {

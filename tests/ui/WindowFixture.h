@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "tests/support/CollectingMessageSink.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/WindowSystem.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/WindowSystem.h"
+#include "UiTestSupport.h"
 
 namespace tavrel::testing {
 

@@ -16,14 +16,14 @@
 #include "core/MessageSink.h"
 #include "core/ProgramEnd.h"
 #include "input/KeyReader.h"
-#include "ui/Backend.h"
-#include "ui/ColumnPanel.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/Menu.h"
-#include "ui/TextWindow.h"
-#include "ui/ValueFields.h"
-#include "ui/WindowSystem.h"
+#include "ui/backends/Backend.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/ColumnPanel.h"
+#include "ui/widgets/Menu.h"
+#include "ui/widgets/TextWindow.h"
+#include "ui/widgets/ValueFields.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 namespace {

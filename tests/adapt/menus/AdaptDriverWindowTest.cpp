@@ -6,9 +6,9 @@
 #include "core/KeyCodes.h"
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/Framebuffer.h"
-#include "ui/Graphics.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/Framebuffer.h"
+#include "ui/raster/Graphics.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 namespace {

@@ -2,19 +2,19 @@
 #include <string>
 #include <vector>
 
-#include "AdaptShellFixture.h"
 #include "adapt/AdaptSegment.h"
 #include "adapt/BestItem.h"
 #include "adapt/menus/AdaptFileMenu.h"
-#include "adapt/menus/AdaptMenus.h"
 #include "adapt/menus/AdaptMenu.h"
+#include "adapt/menus/AdaptMenus.h"
 #include "adapt/menus/AdaptOptionMenu.h"
 #include "adapt/menus/AdaptRunMenu.h"
 #include "adapt/menus/MethodMenu.h"
+#include "AdaptShellFixture.h"
 #include "core/KeyCodes.h"
 #include "shell/workbench/MainMenu.h"
 #include "tests/support/TextFile.h"
-#include "ui/TextWindow.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 namespace {

@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "AdaptShellFixture.h"
 #include "adapt/menus/AdaptMenus.h"
+#include "AdaptShellFixture.h"
 #include "core/KeyCodes.h"
 #include "shell/workbench/MainMenu.h"
-#include "ui/TextWindow.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 namespace {

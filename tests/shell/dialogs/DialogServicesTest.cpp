@@ -5,7 +5,7 @@
 
 #include "core/KeyCodes.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/WindowSystem.h"
+#include "ui/widgets/WindowSystem.h"
 
 namespace tavrel {
 namespace {

@@ -1,7 +1,9 @@
 #include "shell/dialogs/HelpViewer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/KeyCodes.h"
 #include "shell/dialogs/DialogServices.h"
@@ -154,23 +156,36 @@ TEST_F(HelpViewerTest, F1InAPullDownOpensTheTopicOfItsTitle) {
     EXPECT_EQ(texts(), "File text |");
 }
 
-TEST_F(HelpViewerTest, HelpFileInTheCurrentDirectoryWinsOverTheProgramAndDataDirectories) {
+// Each place, once it holds a help file, wins over those after it: the
+// current directory, the user's data directory, the program's, the
+// installed data directory.
+TEST_F(HelpViewerTest, HelpFileIsLookedForHereThenInTheUsersDataThenBesideTheProgramThenInstalled) {
     const std::filesystem::path programDirectory = directory.path() / "bin";
-    std::filesystem::create_directories(programDirectory);
     const std::filesystem::path work = directory.path() / "work";
-    std::filesystem::create_directories(work);
+    const std::filesystem::path home = directory.path() / "home";
+    const std::filesystem::path userData = home / ".local" / "share" / "tavrel";
+    const std::filesystem::path installed = directory.path() / "share" / "tavrel";
+    for (const std::filesystem::path& made : {programDirectory, work, userData, installed})
+        std::filesystem::create_directories(made);
+    const std::string homeText = home.string();
+    const EnvironmentReader environment = [&homeText](const char* name) -> const char* {
+        return std::string_view(name) == "HOME" ? homeText.c_str() : nullptr;
+    };
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(work);
-    EXPECT_EQ(locateHelpFile(programDirectory), "tvr.hlp");  // nowhere: the bare name
-    const std::filesystem::path dataDirectory = directory.path() / "share" / "tavrel";
-    std::filesystem::create_directories(dataDirectory);
-    std::filesystem::copy_file(directory.path() / "tvr.hlp", dataDirectory / "tvr.hlp");
-    EXPECT_EQ(locateHelpFile(programDirectory), dataDirectory / "tvr.hlp");  // installed
-    EXPECT_EQ(locateHelpFile(directory.path() / "bin/"), dataDirectory / "tvr.hlp");
-    std::filesystem::copy_file(directory.path() / "tvr.hlp", programDirectory / "tvr.hlp");
-    EXPECT_EQ(locateHelpFile(programDirectory), programDirectory / "tvr.hlp");
-    std::filesystem::copy_file(directory.path() / "tvr.hlp", work / "tvr.hlp");
-    EXPECT_EQ(locateHelpFile(programDirectory), "tvr.hlp");
+    EXPECT_EQ(locateHelpFile(programDirectory, environment), "tvr.hlp");  // nowhere: the bare name
+    const auto place = [&](const std::filesystem::path& to) {
+        std::filesystem::copy_file(directory.path() / "tvr.hlp", to / "tvr.hlp");
+    };
+    place(installed);
+    EXPECT_EQ(locateHelpFile(programDirectory, environment), installed / "tvr.hlp");
+    EXPECT_EQ(locateHelpFile(directory.path() / "bin/", environment), installed / "tvr.hlp");
+    place(programDirectory);
+    EXPECT_EQ(locateHelpFile(programDirectory, environment), programDirectory / "tvr.hlp");
+    place(userData);
+    EXPECT_EQ(locateHelpFile(programDirectory, environment), userData / "tvr.hlp");
+    place(work);
+    EXPECT_EQ(locateHelpFile(programDirectory, environment), "tvr.hlp");
     std::filesystem::current_path(previous);
 }
 

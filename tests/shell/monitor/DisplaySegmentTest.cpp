@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "MonitorFixture.h"
 #include "core/KeyCodes.h"
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
+#include "MonitorFixture.h"
 #include "shell/monitor/Fzout.h"
 #include "tests/support/CapturedFile.h"
-#include "ui/ColorScheme.h"
-#include "ui/ColumnPanel.h"
-#include "ui/Painter.h"
-#include "ui/TextWindow.h"
+#include "ui/raster/ColorScheme.h"
+#include "ui/raster/Painter.h"
+#include "ui/widgets/ColumnPanel.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel::testing {
 namespace {

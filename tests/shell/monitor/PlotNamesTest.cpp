@@ -9,8 +9,8 @@
 
 #include "MonitorFixture.h"
 #include "shell/monitor/Chart.h"
-#include "ui/ColumnPanel.h"
-#include "ui/Menu.h"
+#include "ui/widgets/ColumnPanel.h"
+#include "ui/widgets/Menu.h"
 
 namespace tavrel::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "RunControlFixture.h"
 #include "core/KeyCodes.h"
-#include "ui/ColumnPanel.h"
+#include "RunControlFixture.h"
+#include "ui/widgets/ColumnPanel.h"
 
 namespace tavrel::testing {
 namespace {

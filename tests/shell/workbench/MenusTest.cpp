@@ -1,13 +1,13 @@
 #include <string>
 
-#include "ShellFixture.h"
 #include "core/KeyCodes.h"
 #include "shell/workbench/DisplayMenu.h"
 #include "shell/workbench/MainMenu.h"
 #include "shell/workbench/OptionMenu.h"
 #include "shell/workbench/PullDownMenu.h"
 #include "shell/workbench/RunMenu.h"
-#include "ui/TextWindow.h"
+#include "ShellFixture.h"
+#include "ui/widgets/TextWindow.h"
 
 namespace tavrel {
 namespace {
