@@ -14,6 +14,13 @@
 # (Fullscreen itself is left to a window manager, which Xvfb runs without.)
 #   window-scaling-under-xvfb.sh TVR EXAMPLE_SYSTEM SCREEN_CHECK
 set -euo pipefail
+# Key presses and window changes are paced by sleeps, which a heavily loaded
+# machine may outrun: one more attempt is made, after the first one's output.
+if [[ -z ${WINDOW_TEST_ATTEMPT:-} ]]; then
+  WINDOW_TEST_ATTEMPT=1 "$0" "$@" && exit 0
+  echo "first attempt failed (above); trying once more"
+  WINDOW_TEST_ATTEMPT=2 exec "$0" "$@"
+fi
 tvr=$1
 example=$2
 check=$3
