@@ -59,7 +59,7 @@ int FclSegmentBuilder::symbolIndex(int variable, const std::string& name) const 
 // starts or ends at t reaches to the end of the range.
 bool FclSegmentBuilder::symbolFromPoints(const FclVariable& variable, const FclTerm& term, Symbol& symbol) {
     Points p = term.points;
-    dropEngineEdgePoints(p, variable.maximum - variable.minimum);
+    truncatedEdges_ = dropEngineEdgePoints(p, variable.minimum, variable.maximum) || truncatedEdges_;
     const std::string what = "term " + term.name + " of " + variable.name;
     double top = 0.0;
     for (std::size_t k = 0; k < p.size(); ++k) {
@@ -260,6 +260,7 @@ bool FclSegmentBuilder::build(const FclFunctionBlock& block, const std::string& 
     ruleLines_.clear();
     rulesPerOutput_.assign(block.variables.size(), 0);
     shapedOutputs_ = false;
+    truncatedEdges_ = false;
     bool anyOutput = false;
     for (std::size_t i = 0; i < block.variables.size(); ++i) {
         const FclVariable& v = block.variables[i];
@@ -280,7 +281,9 @@ bool FclSegmentBuilder::build(const FclFunctionBlock& block, const std::string& 
         segmentText += "! Output terms given as shapes act through their centers (the weighted mean of\n"
                        "! the fired rules' centers, as COGS does with singletons).\n";
     }
-    segmentText += "SEGMENT " + block.name + "\n" + declarations() + "\n";
+    segmentText += "SEGMENT " + block.name + "\n";
+    if (!truncatedEdges_) segmentText += "EXACT_EDGES    ! edges run from foot to shoulder as written\n";
+    segmentText += declarations() + "\n";
     for (const std::string& line : ruleLines_) segmentText += line + "\n";
     segmentText += "END " + block.name + "\n";
     return true;

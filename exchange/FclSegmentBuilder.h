@@ -10,7 +10,9 @@ namespace tavrel {
 
 // Turns a FUNCTION_BLOCK into the text of a segment file: VAR_INPUT and
 // VAR_OUTPUT become IN and OUT, terms become symbols of their variable,
-// rules become IF ... THEN lines. What the segment language cannot say
+// rules become IF ... THEN lines. The segment has exact edges (EXACT_EDGES),
+// so that it computes the terms as written, unless the file carries the
+// points of truncated slopes that --export-fcl writes for a segment without. What the segment language cannot say
 // (term shapes other than trapezoids, AND and OR mixed in an order the
 // engine does not fold in, NOT of a term that has no trapezoid complement,
 // a variable named twice in one condition) is an error with its line.
@@ -53,6 +55,9 @@ private:
     std::vector<std::string> ruleLines_;
     std::vector<int> rulesPerOutput_;
     bool shapedOutputs_ = false;
+    // Some term carries the points of the engine's truncated slopes: the
+    // segment then computes them without exact edges.
+    bool truncatedEdges_ = false;
     int errorLine_ = 0;
     std::string error_;
 };

@@ -105,7 +105,7 @@ std::vector<FclWriter::Term> FclWriter::termsOf(int16_t variable, bool output) {
 
 std::string FclWriter::inputTermPoints(int16_t symbol, const ScaledValue& value) const {
     std::string text;
-    for (const auto& [x, degree] : enginePoints(segment_.symbolDef(symbol), value)) {
+    for (const auto& [x, degree] : enginePoints(segment_.symbolShape(symbol, value), value, segment_.edgeMode())) {
         if (!text.empty()) text += ' ';
         text += point(static_cast<float>(x), static_cast<float>(degree));
     }
@@ -222,8 +222,11 @@ bool FclWriter::write(std::string& text) {
     }
     body += "\nEND_FUNCTION_BLOCK\n";
 
-    text = "// Segment " + segment_.name() + " written as FCL by tvrsim. Input terms follow the engine's\n"
-           "// integer slopes: an edge may carry an extra point next to its shoulder or foot.\n";
+    text = "// Segment " + segment_.name() + " written as FCL by tvrsim. Input terms are the degrees the\n";
+    text += segment_.edgeMode() == EdgeMode::EXACT
+                ? "// engine computes at the values of its codes (exact edges).\n"
+                : "// engine computes at the values of its codes: an edge's integer slope may add a\n"
+                  "// point next to its shoulder or foot.\n";
     if (!omissions_.empty()) {
         text += "// FCL cannot say these parts of the segment; they are left out or renamed:\n";
         for (const std::string& line : omissions_) text += "//   " + line + "\n";

@@ -53,6 +53,39 @@ IF A IS HIGH AND C IS MID THEN Y IS HI
 END MIXED
 )";
 
+// Edges the FCL must follow as the engine computes them: a foot below the
+// range's minimum, a falling edge ending at its maximum with its residual, an
+// edge whose truncated slope is 0, shoulders at values between codes.
+constexpr const char* EDGES_SEGMENT = R"(SEGMENT EDGES
+IN  A (0, 10)
+IN  B (0, 1)
+OUT Y (0, 100)
+SYMBOL LOW OF A (-5, 0, 2, 4)
+SYMBOL TOP OF A (3, 3.7, 7.3, 10)
+SYMBOL FAINT OF A (0, 9.5, 10, 10, 0.3)
+SYMBOL SMALL OF B (0, 0, 0.3, 0.8)
+SYMBOL LARGE OF B (0.3, 0.8, 1, 1)
+SYMBOL NONE OF Y (0, 0, 0, 0)
+SYMBOL HALF OF Y (50, 50, 50, 50)
+SYMBOL FULL OF Y (100, 100, 100, 100)
+IF A IS LOW AND B IS SMALL THEN Y IS NONE
+IF A IS TOP OR B IS LARGE THEN Y IS HALF
+IF A IS FAINT THEN Y IS FULL
+IF A IS LOW AND B IS LARGE THEN Y IS FULL
+END EDGES
+)";
+
+// The text of a segment given the declaration of exact edges, under a new name.
+std::string withExactEdges(const char* text, const std::string& name) {
+    std::string exact = text;
+    const std::string old = exact.substr(8, exact.find('\n') - 8);
+    exact.replace(0, exact.find('\n') + 1, "SEGMENT " + name + "\nEXACT_EDGES\n");
+    exact.replace(exact.rfind("END " + old), 4 + old.size(), "END " + name);
+    return exact;
+}
+const std::string EXACT_MIXED = withExactEdges(MIXED_SEGMENT, "EXACTMIXED");
+const std::string EXACT_EDGES_SEGMENT = withExactEdges(EDGES_SEGMENT, "EXACTEDGES");
+
 struct Difference {
     double largest = 0.0;  // as a fraction of the output's range
     std::string where;
@@ -109,8 +142,12 @@ Segment* importFcl(const std::string& fcl, LoadedSystem& system, const std::stri
     return system.load({nullptr, name.c_str(), text.c_str()});
 }
 
-const SegmentSource EXPORTED[] = {
-    {"heating/heating.sys", "HEATCTL"}, {"datatable/heating_curve.sys", "CURVE"}, {nullptr, "MIXED", MIXED_SEGMENT}};
+const SegmentSource EXPORTED[] = {{"heating/heating.sys", "HEATCTL"},
+                                  {"datatable/heating_curve.sys", "CURVE"},
+                                  {nullptr, "MIXED", MIXED_SEGMENT},
+                                  {nullptr, "EDGES", EDGES_SEGMENT},
+                                  {nullptr, "EXACTMIXED", EXACT_MIXED.c_str()},
+                                  {nullptr, "EXACTEDGES", EXACT_EDGES_SEGMENT.c_str()}};
 
 class FclExportPeerTest : public ::testing::TestWithParam<SegmentSource> {};
 
@@ -186,7 +223,7 @@ TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
 
 // Export, import, export: the second text equals the first from the
 // function block on (the comment block lists the parts a segment read
-// from FCL no longer has).
+// from FCL no longer has), also for an edge whose truncated slope is 0.
 TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
     for (const SegmentSource& c : EXPORTED) {
         LoadedSystem original;
@@ -196,6 +233,8 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
         LoadedSystem imported;
         Segment* segment = importFcl(first, imported, c.segment);
         ASSERT_NE(segment, nullptr);
+        // The points of truncated slopes bring the segment back without exact edges.
+        EXPECT_EQ(segment->edgeMode(), exported->edgeMode()) << c.segment;
         const std::string second = writeFcl(*segment);
         const auto body = [](const std::string& text) { return text.substr(text.find("FUNCTION_BLOCK")); };
         EXPECT_EQ(body(first), body(second)) << c.segment;
