@@ -349,7 +349,8 @@ void CExporter::inferenceText(std::string& out) const {
                 out += "        if (strength > 0) s->center[" + index + "] = " + move + "(" + slot + ", " +
                        number(rule.adjustAmount()) + ");\n";
             }
-            out += "        w = strength / 100u;\n"
+            out += std::string(base->exactWeights() ? "        w = strength >= 100u ? strength : 0u;\n"
+                                                    : "        w = strength / 100u;\n") +
                    "        sum_wx += w * s->center[" + index + "];\n"
                    "        sum_w += w;\n";
         }

@@ -33,6 +33,7 @@ Segment::Segment(const Segment& source, MessageSink* sink) : SegmentBase(source.
     ruleCount_ = source.ruleCount_;
     hideDataTableContents_ = source.hideDataTableContents_;
     edgeMode_ = source.edgeMode_;
+    exactWeights_ = source.exactWeights_;
 
     CloneRegistry registry(&systemVariables_);
     if (const EnableStatement* enable = source.enableStatement()) {
@@ -240,6 +241,7 @@ bool Segment::compileRules() {
             slot = ruleBases_[o]->addRule(std::move(rule));
         } else {
             ruleBases_[o] = makeRuleBase(out, std::move(rule));
+            ruleBases_[o]->setExactWeights(exactWeights_);
         }
         r.indexInRuleBase = slot;
         if (slot < 0) {

@@ -75,6 +75,9 @@ public:
     // How the sets of the segment's symbols keep their edges' slopes.
     EdgeMode edgeMode() const { return edgeMode_; }
     void setEdgeMode(EdgeMode mode) { edgeMode_ = mode; }
+    // Whether the rule bases weigh rules by their whole strength.
+    bool exactWeights() const { return exactWeights_; }
+    void setExactWeights(bool exact) { exactWeights_ = exact; }
 
     bool hasDataTable() const { return hasDataTable_; }
     void setHasDataTable() { hasDataTable_ = true; }
@@ -158,6 +161,7 @@ private:
     int16_t symbolCount_ = 0;
     bool hasDataTable_ = false;
     EdgeMode edgeMode_ = EdgeMode::TRUNCATED;
+    bool exactWeights_ = false;
     bool hideDataTableContents_ = true;
     std::vector<StatementList> presets_;
     // The shape each symbol had on an output at the last compile.

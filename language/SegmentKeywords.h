@@ -33,13 +33,15 @@ enum KeywordIndex : int16_t {
     // Declarations past the original list: at the top level of a block only,
     // so that a variable of the same name still reads as one in statements.
     KW_EXACT_EDGES,
+    KW_EXACT_WEIGHTS,
     KW_EMPTY,  // the empty end entry, matched by an empty token
 };
 
 inline constexpr const char* KEYWORDS[] = {
     "IN",     "OUT",   "INOUT",      "LOCAL",          "SYMBOL",          "IF",     "ELSE",
     "ENDIF",  "DEFINE", "INCLUDE",   "CYCLE_TIME",     "INITIALIZATION",  "RESET",  "PRE_PROCESSING",
-    "POST_PROCESSING", "PRESET", "BEGIN", "END", "DATA_TABLE", "ENABLE", "EXACT_EDGES", ""};
+    "POST_PROCESSING", "PRESET", "BEGIN", "END", "DATA_TABLE", "ENABLE", "EXACT_EDGES",
+    "EXACT_WEIGHTS", ""};
 inline constexpr int16_t KEYWORD_COUNT = KW_EMPTY + 1;  // the empty entry is searched too
 
 // A keyword that only declares something at the top level of a segment block.

@@ -20,7 +20,7 @@ namespace {
 using namespace segment_words;
 
 // The top level of a segment block: its name, the dispatch of each item to
-// the parser of its kind, CYCLE_TIME, EXACT_EDGES, DATA_TABLE and END.
+// the parser of its kind, CYCLE_TIME, EXACT_EDGES, EXACT_WEIGHTS, DATA_TABLE and END.
 class SegmentParser {
 public:
     SegmentParser(Segment& segment, SourceReader& reader, SourceErrorReporter& errors)
@@ -77,6 +77,7 @@ private:
             case KW_PRESET: sections_.parsePreset(); break;
             case KW_ENABLE: sections_.parseEnable(); break;
             case KW_EXACT_EDGES: segment_.setEdgeMode(EdgeMode::EXACT); break;
+            case KW_EXACT_WEIGHTS: segment_.setExactWeights(true); break;
             case KW_DATA_TABLE: return readDataTable();
             case KW_END: parseEnd(); return true;
             default: break;  // keywords without meaning here, and empty tokens

@@ -80,7 +80,7 @@ END FEATURES
 )";
 
 // Exact edges: FEATURES' sets (wrapped ones among them) with the declaration,
-// and edges from one code wide to nearly the whole scale, at
+// and, with exact weights too, edges from one code wide to nearly the whole scale, at
 // full truth, where the 32-bit products come closest to their limit.
 const std::string EXACT_FEATURES = [] {
     std::string text = FEATURES_SEGMENT;
@@ -91,6 +91,7 @@ const std::string EXACT_FEATURES = [] {
 
 constexpr const char* EXACT_WIDTHS_SEGMENT = R"(SEGMENT WIDTHS
 EXACT_EDGES
+EXACT_WEIGHTS
 IN  A (0, 100)
 IN  B (-1, 1)
 OUT Y (0, 10)
@@ -221,6 +222,7 @@ TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
     std::string source;
     ASSERT_TRUE(exporter.write(header, source)) << exporter.error();
     EXPECT_EQ(source.find(">> 16") != std::string::npos, segment->edgeMode() == EdgeMode::EXACT);
+    EXPECT_EQ(source.find("strength >= 100u") != std::string::npos, segment->exactWeights());
     const std::string name = segment->name();
     directory.writeFile(name + ".h", header);
     directory.writeFile(name + ".c", source);
