@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <regex>
 
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
@@ -126,6 +127,15 @@ static uint16_t scaled_by_gain(uint16_t mean, int32_t origin, float gain)
 
 std::string number(long value) { return std::to_string(value); }
 
+// The limit and constant macros <stdint.h> defines: INT8_MAX, UINT_LEAST16_C,
+// INTMAX_MIN, SIZE_MAX and their kin.
+bool isStdintMacro(const std::string& name) {
+    static const std::regex MACRO(
+        "U?INT(_LEAST|_FAST)?(8|16|32|64)_(MAX|MIN|C)|U?INTMAX_(MAX|MIN|C)|U?INTPTR_(MAX|MIN)|"
+        "(PTRDIFF|SIG_ATOMIC|SIZE|WCHAR|WINT)_(MAX|MIN)");
+    return std::regex_match(name, MACRO);
+}
+
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -166,6 +176,10 @@ bool CExporter::checkNames() {
         const std::string& name = slotNames_[slot];
         if (!isPlainIdentifier(name)) {
             error_ = "variable name '" + name + "' cannot be a C name";
+            return false;
+        }
+        if (isStdintMacro(prefix_ + "_" + name)) {
+            error_ = "the C name " + prefix_ + "_" + name + " is a macro of <stdint.h>";
             return false;
         }
         if (name == "SLOT_COUNT" || std::count(slotNames_.begin(), slotNames_.end(), name) > 1) {

@@ -147,6 +147,33 @@ std::string FclWriter::ruleText(int n, const RuleRecord& r, const std::vector<st
            " is " + nameOf(outputTerms, r.outputSymbol) + ";\n";
 }
 
+// An output whose rules all stay out (relative THEN, switched off) would be
+// a DEFUZZIFY without TERM, and an input they alone use a FUZZIFY without
+// TERM: neither can be read, so both stay out too.
+bool FclWriter::dropVariablesWithoutRules() {
+    const auto hasRule = [this](int16_t v, bool output) {
+        for (int16_t n = 0; n < segment_.ruleCount(); ++n) {
+            const RuleRecord* r = segment_.ruleRecordAt(n);
+            if (!usableRules_[n]) continue;
+            if (output ? r->outputVariable == v : r->connective[v] != Connective::NONE) return true;
+        }
+        return false;
+    };
+    for (bool output : {true, false}) {
+        std::vector<int16_t>& variables = output ? outputs_ : inputs_;
+        std::erase_if(variables, [&](int16_t v) {
+            if (hasRule(v, output)) return false;
+            omissions_.push_back(std::string(output ? "output " : "input ") + plainName(v) + ": no rule FCL can say uses it");
+            return true;
+        });
+    }
+    if (outputs_.empty()) {
+        error_ = "segment " + segment_.name() + " has no rule FCL can say";
+        return false;
+    }
+    return true;
+}
+
 void FclWriter::noteWhatIsLeftOut() {
     for (int16_t i = 0; i < segment_.variableCount(); ++i) {
         const VariableRecord& v = segment_.variable(i);
@@ -185,6 +212,7 @@ bool FclWriter::write(std::string& text) {
         const RuleRecord* r = segment_.ruleRecordAt(n);
         usableRules_[n] = r != nullptr && usable(*r, n);
     }
+    if (!dropVariablesWithoutRules()) return false;
     std::vector<std::vector<Term>> inputTerms;
     for (int16_t v : inputs_) inputTerms.push_back(termsOf(v, false));
     std::vector<std::vector<Term>> outputTerms;

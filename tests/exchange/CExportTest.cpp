@@ -262,16 +262,31 @@ INSTANTIATE_TEST_SUITE_P(Segments, CExportTest,
                          });
 
 TEST(CExportRefusalTest, SegmentThatCannotBeWrittenSaysWhy) {
-    LoadedSystem system;
-    const Segment* segment = system.load({nullptr, "lower",
-                                          "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
-                                          "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n"});
-    ASSERT_NE(segment, nullptr);
-    CExporter exporter(*segment);
-    std::string header;
-    std::string source;
-    EXPECT_FALSE(exporter.write(header, source));
-    EXPECT_EQ(exporter.error(), "the C name lower_B_OUT would stand for two things");
+    struct Case {
+        const char* segment;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"lower",
+         "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
+         "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n",
+         "the C name lower_B_OUT would stand for two things"},
+        {"INT8", "SEGMENT INT8\nIN A (0, 1)\nOUT MAX (0, 1)\nSYMBOL S (0, 0, 1, 1)\nIF A IS S THEN MAX IS S\nEND INT8\n",
+         "the C name INT8_MAX is a macro of <stdint.h>"},
+        {"UINT_LEAST16", "SEGMENT UINT_LEAST16\nLOCAL C (0, 1)\nEND UINT_LEAST16\n",
+         "the C name UINT_LEAST16_C is a macro of <stdint.h>"},
+    };
+    for (const Case& c : cases) {
+        LoadedSystem system;
+        const Segment* segment = system.load({nullptr, c.segment, c.text});
+        ASSERT_NE(segment, nullptr);
+        CExporter exporter(*segment);
+        std::string header;
+        std::string source;
+        EXPECT_FALSE(exporter.write(header, source));
+        EXPECT_EQ(exporter.error(), c.error);
+    }
 }
 
 // Nesting far deeper than any call stack holds is written without

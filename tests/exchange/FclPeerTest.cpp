@@ -350,6 +350,33 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
     }
 }
 
+// An output that only relative rules set, and an input only they read,
+// stay out of the function block (a DEFUZZIFY or FUZZIFY without TERM
+// cannot be read back), named in the comment block.
+TEST(FclExportTest, VariablesOfRelativeRulesAloneAreLeftOut) {
+    LoadedSystem system;
+    Segment* segment = system.load({nullptr, "RELATIVE", R"(SEGMENT RELATIVE
+IN  A (0, 10)
+IN  B (0, 10)
+OUT Y (0, 100)
+OUT Z (0, 100)
+SYMBOL LOW OF A (0, 0, 4, 6)
+SYMBOL LOW OF B (0, 0, 4, 6)
+SYMBOL MID OF Y (40, 50, 50, 60)
+IF A IS LOW THEN Y IS MID
+IF B IS LOW THEN Z + 1
+END RELATIVE
+)"});
+    ASSERT_NE(segment, nullptr);
+    const std::string text = writeFcl(*segment);
+    EXPECT_EQ(text.find("DEFUZZIFY Z"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FUZZIFY B"), std::string::npos) << text;
+    EXPECT_NE(text.find("//   output Z: no rule FCL can say uses it"), std::string::npos) << text;
+    EXPECT_NE(text.find("//   input B: no rule FCL can say uses it"), std::string::npos) << text;
+    LoadedSystem imported;
+    EXPECT_NE(importFcl(text, imported, "RELATIVE"), nullptr);
+}
+
 // A relative THEN moves the output by its change, a change of 0 included;
 // FCL cannot say that, so such a rule is left out and listed.
 TEST(FclExportTest, RelativeRulesAreLeftOutEvenWithAChangeOfZero) {

@@ -429,15 +429,34 @@ TEST(SegmentTest, ExactEdgesDeclarationReachesEverySet) {
     }
 }
 
+// EXACT_WEIGHTS gives every rule base of the segment, and of its copies,
+// exact weights; without it they count hundredths.
+TEST(SegmentTest, ExactWeightsDeclarationReachesEveryRuleBase) {
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact);
+        auto s = loadSegment(std::string("S\n") + (exact ? "EXACT_WEIGHTS ;\n" : "") +
+                             "IN A (0, 1)\nOUT X (0, 1)\nOUT Y (0, 1)\nSYMBOL ON (1, 1, 1, 1)\n"
+                             "IF A IS ON THEN X IS ON\nIF A IS ON THEN Y IS ON\nEND S\n");
+        ASSERT_TRUE(s.loaded);
+        Segment copy(*s, nullptr);
+        ASSERT_TRUE(copy.compileRules());
+        for (const Segment* segment : {s.segment.get(), &copy}) {
+            EXPECT_EQ(segment->exactWeights(), exact);
+            EXPECT_EQ(segment->edgeMode(), EdgeMode::TRUNCATED);
+            for (int16_t o = 0; o < 2; ++o) EXPECT_EQ(segment->ruleBase(o)->exactWeights(), exact);
+        }
+    }
+}
+
 // The declaration is a word of the top level only: a variable of that name
 // reads as before in rules, statements, ENABLE and expressions.
 TEST(SegmentTest, AVariableNamedLikeTheDeclarationStaysAVariable) {
     auto s = loadSegment(
-        "S\nIN EXACT_EDGES (0, 100)\nLOCAL B (0, 100)\nOUT Y (0, 10)\n"
+        "S\nIN EXACT_EDGES (0, 100)\nLOCAL B (0, 100)\nLOCAL EXACT_WEIGHTS (0, 9)\nOUT Y (0, 10)\n"
         "SYMBOL HIGH OF EXACT_EDGES (0, 100, 100, 100)\nSYMBOL ON OF Y (10, 10, 10, 10)\n"
         "IF EXACT_EDGES IS HIGH THEN Y IS ON\n"
         "INITIALIZATION\n  EXACT_EDGES = 40 ;\n  B = EXACT_EDGES + 1 ;\n"
-        "  IF EXACT_EDGES > 30 THEN\n    EXACT_EDGES = EXACT_EDGES + 10 ;\n  ENDIF\nEND\n"
+        "  IF EXACT_EDGES > 30 THEN\n    EXACT_EDGES = EXACT_EDGES + 10 ;\n  ENDIF\n  EXACT_WEIGHTS = 3 ;\nEND\n"
         "ENABLE = EXACT_EDGES > 0 ;\nEND S\n");
     ASSERT_TRUE(s.loaded);
     EXPECT_TRUE(s.lines().empty()) << s.lines().front();
@@ -445,6 +464,8 @@ TEST(SegmentTest, AVariableNamedLikeTheDeclarationStaysAVariable) {
     s->runInitialization();
     EXPECT_NEAR(valueOf(*s, "B"), 41.0f, 0.01f);
     EXPECT_NEAR(valueOf(*s, "EXACT_EDGES"), 50.0f, 0.01f);
+    EXPECT_NEAR(valueOf(*s, "EXACT_WEIGHTS"), 3.0f, 0.01f);
+    EXPECT_FALSE(s->exactWeights());
     EXPECT_EQ(s->ruleCount(), 1);
 }
 
