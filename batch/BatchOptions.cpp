@@ -12,7 +12,7 @@ namespace {
 
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
-    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, STALL, TIME_BUDGET
+    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL, TIME_BUDGET
 };
 
 struct OptionSpec {
@@ -34,7 +34,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::IMPORT_FCL, 0, "import-fcl", true, true},
     {OptionId::EXPORT_C, 0, "export-c", true, true},
     {OptionId::SURFACE, 0, "surface", true, true},
-    {OptionId::GRID, 0, "grid", true},
+    {OptionId::GRID, 0, "grid", true},           {OptionId::BLOCK, 0, "block", true},
     {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
     {OptionId::STALL, 0, "stall", true},         {OptionId::TIME_BUDGET, 0, "time-budget", true},
 };
@@ -181,6 +181,10 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             ok = toReal(value, real) && real > 0.0 && real <= std::numeric_limits<float>::max();
             if (ok) options.timeBudget = real;
             break;
+        case OptionId::BLOCK:
+            ok = !value.empty();
+            if (ok) options.functionBlock = value;
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -295,6 +299,8 @@ std::string batchUsage(std::string_view programName) {
            "      --import-fcl FILE.fcl OUT.seg\n"
            "                         write a segment file from an FCL function block (no\n"
            "                         FILE... needed)\n"
+           "      --block NAME       the function block --import-fcl reads from a file of\n"
+           "                         several\n"
            "      --export-c SEG DIR\n"
            "                         write SEG.h and SEG.c into DIR: the segment as\n"
            "                         standalone C that computes the same 16-bit codes\n"

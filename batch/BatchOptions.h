@@ -42,6 +42,7 @@ struct BatchOptions {
     std::optional<std::string> plotFile;
     std::optional<ExchangeRequest> exchange;
     int32_t grid = DEFAULT_GRID;  // samples per axis of --surface
+    std::string functionBlock;    // --block: which one --import-fcl reads
     std::optional<int32_t> adaptIterations;  // adapt mode instead of a trace
     std::optional<std::string> bestOut;      // the best member as a segment file
     std::optional<int32_t> stallLimit;       // adapt: iterations without a better best

@@ -56,7 +56,8 @@ void BatchRun::error(const std::string& message) const {
 int BatchRun::execute() {
     const ExchangeRequest* exchange = options_.exchange ? &*options_.exchange : nullptr;
     if (exchange != nullptr && exchange->kind == ExchangeRequest::IMPORT_FCL) {
-        return ExchangeCommands(err_, nullptr, files_).importFcl(exchange->subject, exchange->target);
+        return ExchangeCommands(err_, nullptr, files_)
+            .importFcl(exchange->subject, exchange->target, options_.functionBlock);
     }
     StreamMessageSink messages(err_);
     ErrorLocationPrinter locations(err_);
@@ -188,7 +189,7 @@ int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& reque
         case ExchangeRequest::IMPORT_FCL:
             break;
     }
-    return commands.importFcl(request.subject, request.target);
+    return commands.importFcl(request.subject, request.target, options_.functionBlock);
 }
 
 bool BatchRun::openTrace(OutputFile& csv) const {

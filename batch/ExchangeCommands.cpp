@@ -92,23 +92,31 @@ int ExchangeCommands::exportFcl(const std::string& segmentName, const std::strin
     return BatchRun::SUCCESS;
 }
 
-int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& segmentFile) {
+int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& segmentFile, const std::string& blockName) {
     std::string text;
     std::string problem;
     if (!readWholeFile(fclFile, text, problem)) {
         error(problem);
         return BatchRun::FAILED;
     }
+    const auto report = [&](const std::vector<FclNote>& notes, bool warnings) {
+        for (const FclNote& note : notes) {
+            const std::string line = fclFile + ":" + std::to_string(note.line) + ": " + note.text;
+            warnings ? warning(line) : error(line);
+        }
+    };
     FclParser parser;
     FclFunctionBlock block;
-    if (!parser.parse(text, block)) {
-        error(fclFile + ":" + std::to_string(parser.errorLine()) + ": " + parser.error());
+    if (!parser.parse(text, block, blockName)) {
+        report(parser.errors(), false);
         return BatchRun::FAILED;
     }
     FclSegmentBuilder builder;
     std::string segmentText;
-    if (!builder.build(block, fclFile, segmentText)) {
-        error(fclFile + ":" + std::to_string(builder.errorLine()) + ": " + builder.error());
+    const bool built = builder.build(block, fclFile, segmentText);
+    report(builder.warnings(), true);
+    if (!built) {
+        report(builder.errors(), false);
         return BatchRun::FAILED;
     }
     // The new file counts only once it loads. A device or a pipe, written in

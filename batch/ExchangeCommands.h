@@ -24,7 +24,8 @@ public:
         : err_(err), lookup_(std::move(lookup)), files_(files) {}
 
     int exportFcl(const std::string& segmentName, const std::string& file);
-    int importFcl(const std::string& fclFile, const std::string& segmentFile);
+    // The file's only function block, or the one named block.
+    int importFcl(const std::string& fclFile, const std::string& segmentFile, const std::string& block = {});
     // Writes SEG.h and SEG.c into the directory, which is made when missing:
     // both files or, when either cannot be written, neither.
     int exportC(const std::string& segmentName, const std::string& directory);

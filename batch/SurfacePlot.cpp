@@ -16,6 +16,7 @@ namespace tavrel {
 namespace {
 
 constexpr int BLACK = 0;
+constexpr int LIGHTGRAY = 7;
 constexpr int DARKGRAY = 8;
 constexpr int WHITE = 15;
 // Low to high: blues, cyans, greens, yellow, brown, reds, magentas.
@@ -50,6 +51,10 @@ int bandOf(const AxisScale& scale, int bands, double value) {
     return std::clamp(band, 0, bands - 1);
 }
 
+// Where no rule fires: light gray hatched with dark gray diagonals.
+constexpr int HELD = -1;
+int heldColor(int x, int y) { return (x + y) % 6 == 0 ? DARKGRAY : LIGHTGRAY; }
+
 // The sample nearest to a pixel of the plot, y counted up from the bottom.
 int sampleIndex(int pixel, int grid) { return static_cast<int>(std::lround(static_cast<double>(pixel) * (grid - 1) / (PLOT_SIZE - 1))); }
 
@@ -82,7 +87,7 @@ void drawAxes(Painter& painter, const SurfaceLabels& labels) {
     painter.rectangle(PLOT_LEFT - 1, PLOT_TOP - 1, right + 1, bottom + 1);
 }
 
-void drawLegend(Painter& painter, const SurfaceLabels& labels, const AxisScale& scale, int bands) {
+void drawLegend(Painter& painter, const SurfaceLabels& labels, const AxisScale& scale, int bands, bool anyHeld) {
     constexpr int BOX = 18;
     painter.setTextJustify(JUSTIFY_LEFT, JUSTIFY_TOP);
     painter.setColor(BLACK);
@@ -99,6 +104,16 @@ void drawLegend(Painter& painter, const SurfaceLabels& labels, const AxisScale& 
         const double from = scale.low + band * scale.step;
         painter.outTextXY(LEGEND_LEFT + BOX + 8, top + BOX / 2, formatNumber(from) + " to " + formatNumber(from + scale.step));
     }
+    if (!anyHeld) return;
+    const int top = PLOT_TOP + 32 + bands * (BOX + 4) + 8;
+    for (int y = top; y <= top + BOX; ++y) {
+        for (int x = LEGEND_LEFT; x <= LEGEND_LEFT + BOX; ++x) painter.putPixel(x, y, heldColor(x, y));
+    }
+    painter.setColor(DARKGRAY);
+    painter.rectangle(LEGEND_LEFT, top, LEGEND_LEFT + BOX, top + BOX);
+    painter.setColor(BLACK);
+    painter.outTextXY(LEGEND_LEFT + BOX + 8, top + BOX / 2, "no rule fires:");
+    painter.outTextXY(LEGEND_LEFT + BOX + 8, top + BOX / 2 + 12, "the output holds");
 }
 
 }  // namespace
@@ -117,7 +132,9 @@ void SurfacePlot::render(Framebuffer& screen, const SurfaceSamples& samples, con
     for (int y = 0; y < PLOT_SIZE; ++y) {
         const int row = sampleIndex(PLOT_SIZE - 1 - y, samples.grid);
         for (int x = 0; x < PLOT_SIZE; ++x) {
-            band[static_cast<std::size_t>(y) * PLOT_SIZE + x] = bandOf(scale, bands, samples.at(sampleIndex(x, samples.grid), row));
+            const int column = sampleIndex(x, samples.grid);
+            band[static_cast<std::size_t>(y) * PLOT_SIZE + x] =
+                samples.heldAt(column, row) ? HELD : bandOf(scale, bands, samples.at(column, row));
         }
     }
     for (int y = 0; y < PLOT_SIZE; ++y) {
@@ -125,11 +142,12 @@ void SurfacePlot::render(Framebuffer& screen, const SurfaceSamples& samples, con
             const int here = band[static_cast<std::size_t>(y) * PLOT_SIZE + x];
             const bool edge = (x + 1 < PLOT_SIZE && band[static_cast<std::size_t>(y) * PLOT_SIZE + x + 1] != here) ||
                               (y + 1 < PLOT_SIZE && band[static_cast<std::size_t>(y + 1) * PLOT_SIZE + x] != here);
-            painter.putPixel(PLOT_LEFT + x, PLOT_TOP + y, edge ? BLACK : BAND_COLORS[here]);
+            const int color = here == HELD ? heldColor(x, y) : BAND_COLORS[here];
+            painter.putPixel(PLOT_LEFT + x, PLOT_TOP + y, edge ? BLACK : color);
         }
     }
     drawAxes(painter, labels);
-    drawLegend(painter, labels, scale, bands);
+    drawLegend(painter, labels, scale, bands, std::find(band.begin(), band.end(), HELD) != band.end());
 }
 
 bool SurfacePlot::write(const std::filesystem::path& file, const SurfaceSamples& samples, const SurfaceLabels& labels,

@@ -26,7 +26,8 @@ struct SurfaceLabels {
 // A control surface as a colour map on the 640 x 480 screen: the output in
 // bands between round values, each band a colour of the legend, and a
 // contour line wherever neighbouring samples fall into different bands, so
-// that flat, steep and discontinuous regions show at a glance.
+// that flat, steep and discontinuous regions show at a glance. Where no rule
+// fires (the output holds) the map is hatched gray, with its own legend entry.
 class SurfacePlot {
 public:
     static constexpr int MAX_BANDS = 12;

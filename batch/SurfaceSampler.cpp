@@ -1,6 +1,7 @@
 #include "batch/SurfaceSampler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
@@ -10,6 +11,14 @@
 namespace tavrel {
 
 namespace {
+
+// Some enabled rule reached the strength from which rules weigh (0.002).
+bool someRuleFired(const RuleBase& rules) {
+    for (int16_t i = 0; i < rules.ruleCount(); ++i) {
+        if (rules.ruleEnabled(i) && rules.rule(i)->strength() >= 100) return true;
+    }
+    return false;
+}
 
 uint16_t codeOfStep(const ScaledValue& value, int step, int steps) {
     const double x = value.minimum() + (static_cast<double>(value.maximum()) - value.minimum()) * step / steps;
@@ -43,11 +52,18 @@ SurfaceSamples SurfaceSampler::sample(int grid) {
                 if (RuleBase* base = segment_.ruleBase(o)) base->infer();
             }
             samples.values.push_back(output.decode(output.current()));
+            const RuleBase* rules = segment_.ruleBase(output_);
+            samples.held.push_back(rules == nullptr || !someRuleFired(*rules));
         }
     }
-    const auto [lowest, highest] = std::minmax_element(samples.values.begin(), samples.values.end());
-    samples.minimum = *lowest;
-    samples.maximum = *highest;
+    const bool anyFired = std::find(samples.held.begin(), samples.held.end(), false) != samples.held.end();
+    samples.minimum = HUGE_VAL;
+    samples.maximum = -HUGE_VAL;
+    for (std::size_t i = 0; i < samples.values.size(); ++i) {
+        if (anyFired && samples.held[i]) continue;
+        samples.minimum = std::min(samples.minimum, samples.values[i]);
+        samples.maximum = std::max(samples.maximum, samples.values[i]);
+    }
     for (int16_t k = 0; k < segment_.inputCount(); ++k) segment_.input(k)->set(inputs[k]);
     for (int16_t o = 0; o < segment_.outputCount(); ++o) segment_.output(o)->set(outputs[o]);
     return samples;

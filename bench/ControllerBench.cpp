@@ -13,8 +13,9 @@ constexpr uint32_t SEED = 12345;
 
 // One iteration: the inputs take the next codes of the sequence, every
 // antecedent set its degree, and the output is inferred. Items are rule evaluations.
-void runEngine(benchmark::State& state, const reference::ControllerLayout& layout) {
-    reference::EngineController controller(layout);
+void runEngine(benchmark::State& state, const reference::ControllerLayout& layout,
+               EdgeMode edges = EdgeMode::TRUNCATED) {
+    reference::EngineController controller(layout, edges);
     const std::vector<uint16_t> codes = reference::randomInputCodes(layout, CYCLES, SEED);
     const int inputs = layout.inputCount;
     int cycle = 0;
@@ -43,6 +44,9 @@ void runFuzzylite(benchmark::State& state, const reference::ControllerLayout& la
 }
 
 void BM_Cycle49Rules(benchmark::State& state) { runEngine(state, reference::LAYOUT_49_RULES); }
+void BM_Cycle49RulesExactEdges(benchmark::State& state) {
+    runEngine(state, reference::LAYOUT_49_RULES, EdgeMode::EXACT);
+}
 void BM_Cycle81Rules(benchmark::State& state) { runEngine(state, reference::LAYOUT_81_RULES); }
 void BM_Fuzzylite49Rules(benchmark::State& state) {
     runFuzzylite(state, reference::LAYOUT_49_RULES);
@@ -52,6 +56,7 @@ void BM_Fuzzylite81Rules(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Cycle49Rules);
+BENCHMARK(BM_Cycle49RulesExactEdges);
 BENCHMARK(BM_Cycle81Rules);
 BENCHMARK(BM_Fuzzylite49Rules);
 BENCHMARK(BM_Fuzzylite81Rules);

@@ -103,7 +103,7 @@ inline std::vector<uint16_t> randomInputCodes(const ControllerLayout& layout, in
 // The controller built through the engine.
 class EngineController {
 public:
-    explicit EngineController(const ControllerLayout& layout)
+    explicit EngineController(const ControllerLayout& layout, EdgeMode edges = EdgeMode::TRUNCATED)
         : output_(layout.outputMinimum, layout.outputMaximum) {
         // Sets and rules hold the values' addresses: the controller stays where it is built.
         const uint16_t truth = toTruth(1.0f);
@@ -117,7 +117,7 @@ public:
                     tilingSet(layout.inputMinimum, layout.inputMaximum, layout.setsPerInput, set);
                 antecedents_.push_back(std::make_unique<FuzzySet>(
                     &value, value.encode(p.below), value.encode(p.low), value.encode(p.high),
-                    value.encode(p.above), truth, 0));
+                    value.encode(p.above), truth, 0, edges));
             }
         }
         for (int rule = 0; rule < layout.ruleCount(); ++rule) {

@@ -9,8 +9,8 @@ uint16_t difference(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a - b
 }  // namespace
 
 FuzzySet::FuzzySet(const ScaledValue* value, uint16_t below, uint16_t low, uint16_t high,
-                   uint16_t above, uint16_t truth, uint16_t center)
-    : value_(value) {
+                   uint16_t above, uint16_t truth, uint16_t center, EdgeMode edges)
+    : value_(value), slopeShift_(edges == EdgeMode::EXACT ? 16 : 0) {
     setShape(below, low, high, above, truth, center);
 }
 
@@ -43,8 +43,15 @@ void FuzzySet::setShape(uint16_t below, uint16_t low, uint16_t high, uint16_t ab
 // A slope is kept from the previous shape when its edge has no width; it is
 // then never used.
 void FuzzySet::computeSlopes(uint16_t below, uint16_t low, uint16_t high, uint16_t above) {
-    if (low > below) riseSlope_ = static_cast<uint16_t>(truth_ / difference(low, below));
-    if (above > high) fallSlope_ = static_cast<uint16_t>(truth_ / difference(above, high));
+    if (low > below) riseSlope_ = slope(difference(low, below));
+    if (above > high) fallSlope_ = slope(difference(above, high));
+}
+
+// Truncated: truth / width. Exact: truth * 65536 / width rounded up, which
+// fits 32 bits (truth < 65536) and brings the edge's end to the truth exactly.
+uint32_t FuzzySet::slope(uint16_t width) const {
+    if (slopeShift_ == 0) return static_cast<uint16_t>(truth_ / width);
+    return static_cast<uint32_t>(((uint64_t{truth_} << 16) + width - 1) / width);
 }
 
 uint16_t FuzzySet::wrappedDegree(uint16_t v) const {

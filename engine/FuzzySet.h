@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/EdgeMode.h"
 #include "engine/ScaledValue.h"
 
 namespace tavrel {
@@ -15,7 +16,7 @@ class FuzzySet {
 public:
     // The value is not owned, not null, and must outlive the set.
     FuzzySet(const ScaledValue* value, uint16_t below, uint16_t low, uint16_t high, uint16_t above,
-             uint16_t truth, uint16_t center);
+             uint16_t truth, uint16_t center, EdgeMode edges = EdgeMode::TRUNCATED);
     FuzzySet(const FuzzySet& other) = default;
     FuzzySet& operator=(const FuzzySet&) = delete;
     virtual ~FuzzySet() = default;
@@ -40,8 +41,10 @@ public:
     uint16_t center() const { return center_; }
     void setCenter(uint16_t center) { center_ = center; }
     uint16_t truth() const { return truth_; }
-    uint16_t riseSlope() const { return riseSlope_; }
-    uint16_t fallSlope() const { return fallSlope_; }
+    // Degree units per code, times 65536 with exact edges.
+    uint32_t riseSlope() const { return riseSlope_; }
+    uint32_t fallSlope() const { return fallSlope_; }
+    EdgeMode edgeMode() const { return slopeShift_ == 0 ? EdgeMode::TRUNCATED : EdgeMode::EXACT; }
     bool wraps() const { return wraps_; }
     uint16_t degree() const { return degree_; }
     void setDegree(uint16_t degree) { degree_ = degree; }
@@ -52,6 +55,7 @@ private:
                            uint16_t above) const;
     uint16_t wrappedDegree(uint16_t v) const;
     void computeSlopes(uint16_t below, uint16_t low, uint16_t high, uint16_t above);
+    uint32_t slope(uint16_t width) const;
 
     const ScaledValue* value_;
     uint16_t below_ = 0;
@@ -60,19 +64,21 @@ private:
     uint16_t above_ = 0;
     uint16_t center_ = 0;
     uint16_t truth_ = 0;
-    uint16_t riseSlope_ = 0;
-    uint16_t fallSlope_ = 0;
+    uint32_t riseSlope_ = 0;
+    uint32_t fallSlope_ = 0;
+    uint8_t slopeShift_ = 0;  // 16 with exact edges
     bool wraps_ = false;
     uint16_t degree_ = 0;
 };
 
 // Outside the support 0; below the core the rising edge, above it the falling
-// edge; else the truth. The low 16 bits of the 32-bit results are those of
-// 16-bit arithmetic.
+// edge; else the truth. With truncated edges (no shift) the low 16 bits of the
+// 32-bit results are those of 16-bit arithmetic; with exact edges a product
+// on the edge stays below truth * 65536, within 32 bits.
 inline uint16_t FuzzySet::orderedDegree(uint16_t v, uint16_t below, uint16_t low, uint16_t high,
                                         uint16_t above) const {
-    const uint32_t rising = (uint32_t{v} - below) * riseSlope_;
-    const uint32_t falling = truth_ - (uint32_t{v} - high) * fallSlope_;
+    const uint32_t rising = ((uint32_t{v} - below) * riseSlope_) >> slopeShift_;
+    const uint32_t falling = truth_ - (((uint32_t{v} - high) * fallSlope_) >> slopeShift_);
     uint32_t degree = v > high ? falling : truth_;
     degree = v < low ? rising : degree;
     const bool outside = static_cast<uint16_t>(v - below) > static_cast<uint16_t>(above - below);

@@ -12,7 +12,9 @@ namespace tavrel {
 namespace {
 
 // strength / 100 for every 16-bit strength, as one multiplication and shift.
-constexpr uint64_t weightOf(uint16_t strength) { return (uint64_t{strength} * 83887u) >> 23; }
+constexpr uint32_t HUNDREDTHS_FACTOR = 83887;
+constexpr uint8_t HUNDREDTHS_SHIFT = 23;
+constexpr uint64_t weightOf(uint16_t strength) { return (uint64_t{strength} * HUNDREDTHS_FACTOR) >> HUNDREDTHS_SHIFT; }
 
 constexpr bool weightIsExact() {
     for (uint32_t strength = 0; strength <= UINT16_MAX; ++strength) {
@@ -42,9 +44,16 @@ void RuleBase::setRuleEnabled(int slot, bool enabled) {
     flags = enabled ? flags | ENABLED : flags & ~ENABLED;
 }
 
+// Below 100 a strength weighs nothing either way (100 / 100 is the first weight).
+void RuleBase::setExactWeights(bool exact) {
+    firing_ = exact ? 100 : 0;
+    weightFactor_ = exact ? 1 : HUNDREDTHS_FACTOR;
+    weightShift_ = exact ? 0 : HUNDREDTHS_SHIFT;
+}
+
 uint16_t RuleBase::infer() {
-    // A weight is at most 655 and a center at most 65535, so 99 products fit
-    // in 32 bits unsigned; 64 bits leave no doubt.
+    // A weight is at most 655 (65535 with exact weights) and a center at most
+    // 65535: 99 products fit in 64 bits.
     uint64_t sumWX = 0;
     uint64_t sumW = 0;
     const int count = ruleCount_;
@@ -62,7 +71,7 @@ uint16_t RuleBase::infer() {
         const FuzzySet* consequent = rule.consequent();
         if (consequent == nullptr) continue;
         // Most rules have weight 0 in a cycle: adding it costs less than testing it.
-        const uint64_t weight = weightOf(strength);
+        const uint64_t weight = strength >= firing_ ? (uint64_t{strength} * weightFactor_) >> weightShift_ : 0;
         sumWX += weight * consequent->center();
         sumW += weight;
     }

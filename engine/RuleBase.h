@@ -11,7 +11,8 @@ namespace tavrel {
 class ScaledValue;
 
 // The rules of one output. Inference takes the strength-weighted mean of the
-// fired rules' consequent centers (weights in hundredths of the truth scale),
+// fired rules' consequent centers (weights in hundredths of the truth scale,
+// or, with exact weights, the strengths themselves),
 // scales its distance from the code of 0.0 by the gain and holds the result
 // within the output's range.
 class RuleBase {
@@ -39,6 +40,10 @@ public:
     ScaledValue* output() const { return output_; }
     float gain() const { return gain_; }
     void setGain(float gain) { gain_ = gain; }
+    // Exact weights: a rule of strength 100 or more weighs its whole strength
+    // instead of its hundredths.
+    bool exactWeights() const { return weightShift_ == 0; }
+    void setExactWeights(bool exact);
 
 private:
     enum SlotFlags : uint8_t {
@@ -56,6 +61,10 @@ private:
     int16_t ruleCount_ = 0;
     ScaledValue* output_;
     float gain_ = 1.0f;
+    // weight = strength * factor >> shift from strength firing on: strength / 100 by default.
+    uint16_t firing_ = 0;
+    uint32_t weightFactor_ = 83887;
+    uint8_t weightShift_ = 23;
 };
 
 }  // namespace tavrel

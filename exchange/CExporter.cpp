@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <regex>
 
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
@@ -21,6 +23,8 @@ namespace {
 struct CHelper {
     const char* name;
     const char* text;
+    // Written for segments of this edge mode only; both when it has no value.
+    std::optional<EdgeMode> edges = std::nullopt;
 };
 constexpr CHelper C_HELPERS[] = {
     {"encode_value", R"(/* (x - minimum) / (maximum - minimum) * 32768 in long double, truncated, low 16 bits. */
@@ -76,7 +80,7 @@ struct set_shape {
     int slot;
     uint16_t origin, below, low, high, above, truth, rise, fall;
 };
-)"},
+)", EdgeMode::TRUNCATED},
     {"degree_of", R"(static uint16_t degree_of(uint16_t value, const struct set_shape* set)
 {
     uint16_t v = (uint16_t)(value - set->origin);
@@ -87,7 +91,26 @@ struct set_shape {
     if ((uint16_t)(v - set->below) > (uint16_t)(set->above - set->below)) return 0;
     return (uint16_t)degree;
 }
-)"},
+)", EdgeMode::TRUNCATED},
+    {"degree_of", R"(/* A trapezoid on the code scale, measured from origin (its left foot when it wraps);
+   the slopes are degree units per code times 65536. */
+struct set_shape {
+    int slot;
+    uint16_t origin, below, low, high, above, truth;
+    uint32_t rise, fall;
+};
+)", EdgeMode::EXACT},
+    {"degree_of", R"(static uint16_t degree_of(uint16_t value, const struct set_shape* set)
+{
+    uint16_t v = (uint16_t)(value - set->origin);
+    uint32_t rising = (((uint32_t)v - set->below) * set->rise) >> 16;
+    uint32_t falling = set->truth - ((((uint32_t)v - set->high) * set->fall) >> 16);
+    uint32_t degree = v > set->high ? falling : set->truth;
+    degree = v < set->low ? rising : degree;
+    if ((uint16_t)(v - set->below) > (uint16_t)(set->above - set->below)) return 0;
+    return (uint16_t)degree;
+}
+)", EdgeMode::EXACT},
     {"scaled_by_gain", R"(/* origin + (mean - origin) * gain, held within 0..32768. */
 static uint16_t scaled_by_gain(uint16_t mean, int32_t origin, float gain)
 {
@@ -103,6 +126,15 @@ static uint16_t scaled_by_gain(uint16_t mean, int32_t origin, float gain)
 };
 
 std::string number(long value) { return std::to_string(value); }
+
+// The limit and constant macros <stdint.h> defines: INT8_MAX, UINT_LEAST16_C,
+// INTMAX_MIN, SIZE_MAX and their kin.
+bool isStdintMacro(const std::string& name) {
+    static const std::regex MACRO(
+        "U?INT(_LEAST|_FAST)?(8|16|32|64)_(MAX|MIN|C)|U?INTMAX_(MAX|MIN|C)|U?INTPTR_(MAX|MIN)|"
+        "(PTRDIFF|SIG_ATOMIC|SIZE|WCHAR|WINT)_(MAX|MIN)");
+    return std::regex_match(name, MACRO);
+}
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -144,6 +176,10 @@ bool CExporter::checkNames() {
         const std::string& name = slotNames_[slot];
         if (!isPlainIdentifier(name)) {
             error_ = "variable name '" + name + "' cannot be a C name";
+            return false;
+        }
+        if (isStdintMacro(prefix_ + "_" + name)) {
+            error_ = "the C name " + prefix_ + "_" + name + " is a macro of <stdint.h>";
             return false;
         }
         if (name == "SLOT_COUNT" || std::count(slotNames_.begin(), slotNames_.end(), name) > 1) {
@@ -201,6 +237,10 @@ std::string CExporter::headerText() const {
         " * what the expressions read as CLOCK, TIME and DATE. An INOUT variable X has a\n"
         " * second slot X_OUT that its rules and assignments write. s.gain holds the output\n"
         " * gains (1.0 unless set).\n"
+        " *\n"
+        " * The codes match the engine's bit for bit under any C99 compiler and\n"
+        " * optimisation, but not with options that reorder floating-point arithmetic\n"
+        " * (-ffast-math, -Ofast): they change assignments and the gains.\n"
         " */\n"
         "#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n\n"
         "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
@@ -323,7 +363,8 @@ void CExporter::inferenceText(std::string& out) const {
                 out += "        if (strength > 0) s->center[" + index + "] = " + move + "(" + slot + ", " +
                        number(rule.adjustAmount()) + ");\n";
             }
-            out += "        w = strength / 100u;\n"
+            out += std::string(base->exactWeights() ? "        w = strength >= 100u ? strength : 0u;\n"
+                                                    : "        w = strength / 100u;\n") +
                    "        sum_wx += w * s->center[" + index + "];\n"
                    "        sum_w += w;\n";
         }
@@ -402,6 +443,7 @@ bool CExporter::sourceText(std::string& out) {
            "    return decode_value(code, MINIMUM[slot], MAXIMUM[slot]);\n}\n\n";
     code += cycleText();
     for (const CHelper& helper : C_HELPERS) {
+        if (helper.edges && *helper.edges != segment_.edgeMode()) continue;
         if (code.find(std::string(helper.name) + "(") != std::string::npos || helper.name == std::string("encode_value") ||
             helper.name == std::string("decode_value")) {
             out += std::string(helper.text) + "\n";

@@ -7,6 +7,12 @@
 
 namespace tavrel {
 
+// An error or a warning with the line of the FCL file it concerns.
+struct FclNote {
+    int line = 0;
+    std::string text;
+};
+
 // A FUNCTION_BLOCK as read, before it is checked against what a segment can say.
 struct FclTerm {
     enum Shape { POINTS, SINGLETON };
@@ -26,6 +32,12 @@ struct FclVariable {
     double minimum = 0.0;
     double maximum = 0.0;
     std::vector<FclTerm> terms;
+    // What an output takes in a cycle where no rule fires: its value held
+    // (NC), a value, or a value at the start and held after it (value | NC).
+    enum Default { HOLD, VALUE, START_VALUE };
+    Default whenNoRuleFires = HOLD;
+    double defaultValue = 0.0;
+    int defaultLine = 0;
 };
 
 // A condition: a term "VAR IS [NOT] TERM" or AND / OR of two conditions.
@@ -47,6 +59,7 @@ struct FclConclusion {
 };
 
 struct FclRule {
+    int block = 0;  // the RULEBLOCK it stands in, counted from 0
     std::string label;
     std::unique_ptr<FclCondition> condition;
     std::vector<FclConclusion> conclusions;
@@ -57,6 +70,9 @@ struct FclFunctionBlock {
     std::string name;
     std::vector<FclVariable> variables;  // inputs and outputs in declaration order
     std::vector<FclRule> rules;          // of every RULEBLOCK in order
+    int ruleBlocks = 0;
+    int accumulateMaxLine = 0;           // of an ACCU : MAX, 0 when none
+    std::vector<FclNote> warnings;
 };
 
 }  // namespace tavrel

@@ -1,6 +1,9 @@
 #include "exchange/FclParser.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
 
 #include "language/SegmentRecords.h"
 
@@ -9,6 +12,20 @@ namespace tavrel {
 namespace {
 
 constexpr int MAX_CONDITION_DEPTH = 40;
+
+const char* const SECTION_WORDS[] = {"FUNCTION_BLOCK", "END_FUNCTION_BLOCK", "VAR_INPUT", "VAR_OUTPUT",
+                                      "FUZZIFY", "DEFUZZIFY", "RULEBLOCK"};
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string joined(const std::vector<FclFunctionBlock>& blocks) {
+    std::string names;
+    for (const FclFunctionBlock& b : blocks) names += (names.empty() ? "" : ", ") + b.name;
+    return names;
+}
 
 FclVariable* findVariable(FclFunctionBlock& block, const std::string& name) {
     for (FclVariable& v : block.variables) {
@@ -37,11 +54,12 @@ bool FclParser::isSymbol(const char* symbol) const {
     return peek().kind == FclToken::SYMBOL && peek().text == symbol;
 }
 
+bool FclParser::isBlockStart() const {
+    return std::any_of(std::begin(SECTION_WORDS), std::end(SECTION_WORDS), [this](const char* w) { return isName(w); });
+}
+
 bool FclParser::failAt(int line, std::string message) {
-    if (error_.empty()) {
-        errorLine_ = line;
-        error_ = std::move(message);
-    }
+    if (!full()) errors_.push_back({line, std::move(message)});
     return false;
 }
 
@@ -49,6 +67,14 @@ bool FclParser::fail(std::string message) {
     const FclToken& token = peek();
     if (token.kind == FclToken::END) return failAt(token.line, message + " (found the end of the file)");
     return failAt(token.line, message + " (found '" + token.text + "')");
+}
+
+void FclParser::skipStatement(const char* blockEnd) {
+    while (peek().kind != FclToken::END && !isName(blockEnd) && !isBlockStart()) {
+        const FclToken& token = next();
+        if (token.kind == FclToken::SYMBOL && token.text == ";") return;
+        if (isName("RULE") || isName("TERM")) return;
+    }
 }
 
 bool FclParser::expectName(const char* keyword) {
@@ -66,8 +92,10 @@ bool FclParser::expectSymbol(const char* symbol) {
 bool FclParser::readName(const char* what, std::string& name) {
     if (peek().kind != FclToken::NAME) return fail(std::string(what) + " expected");
     if (peek().text.size() > static_cast<std::size_t>(MAX_NAME_LENGTH)) {
-        return failAt(peek().line, std::string(what) + " '" + peek().text + "' is longer than " +
-                                       std::to_string(MAX_NAME_LENGTH) + " characters");
+        failAt(peek().line, std::string(what) + " '" + peek().text + "' is longer than " +
+                                std::to_string(MAX_NAME_LENGTH) + " characters");
+        next();
+        return false;
     }
     name = next().text;
     return true;
@@ -79,102 +107,168 @@ bool FclParser::readNumber(double& value) {
     return true;
 }
 
-// FUNCTION_BLOCK name { declarations | blocks } END_FUNCTION_BLOCK
-bool FclParser::parse(std::string_view text, FclFunctionBlock& block) {
+// { FUNCTION_BLOCK ... END_FUNCTION_BLOCK }; errors of the blocks not chosen are dropped.
+bool FclParser::parse(std::string_view text, FclFunctionBlock& block, const std::string& wanted) {
+    errors_.clear();
     FclTokenizer tokenizer;
     if (!tokenizer.tokenize(text, tokens_)) return failAt(tokenizer.errorLine(), tokenizer.error());
     position_ = 0;
-    if (!expectName("FUNCTION_BLOCK") || !readName("function block name", block.name)) return false;
-    while (!isName("END_FUNCTION_BLOCK")) {
-        bool ok = false;
-        if (isName("VAR_INPUT") || isName("VAR_OUTPUT")) {
-            ok = parseDeclarations(block, isName("VAR_OUTPUT"));
-        } else if (isName("FUZZIFY") || isName("DEFUZZIFY")) {
-            ok = parseVariableBlock(block, isName("DEFUZZIFY"));
-        } else if (isName("RULEBLOCK")) {
-            ok = parseRuleBlock(block);
-        } else if (peek().kind == FclToken::END) {
-            ok = fail("END_FUNCTION_BLOCK expected");
-        } else {
-            ok = fail("VAR_INPUT, VAR_OUTPUT, FUZZIFY, DEFUZZIFY, RULEBLOCK or END_FUNCTION_BLOCK expected");
+    std::vector<FclFunctionBlock> blocks;
+    std::vector<std::vector<FclNote>> blockErrors;
+    std::vector<FclNote> outside;
+    while (peek().kind != FclToken::END && !full()) {
+        if (!isName("FUNCTION_BLOCK")) {
+            if (blocks.empty()) {
+                fail("FUNCTION_BLOCK expected");
+            } else {
+                fail("nothing may follow END_FUNCTION_BLOCK but another FUNCTION_BLOCK");
+            }
+            outside.insert(outside.end(), errors_.begin(), errors_.end());
+            errors_.clear();
+            do next();
+            while (peek().kind != FclToken::END && !isName("FUNCTION_BLOCK"));
+            continue;
         }
-        if (!ok) return false;
+        blocks.emplace_back();
+        parseFunctionBlock(blocks.back());
+        blockErrors.push_back(std::move(errors_));
+        errors_.clear();
     }
-    next();
-    if (peek().kind != FclToken::END) return fail("nothing may follow END_FUNCTION_BLOCK");
-    for (const FclVariable& v : block.variables) {
-        if (v.blockLine == 0) {
-            return failAt(v.line, "variable " + v.name + " has no " + (v.output ? "DEFUZZIFY" : "FUZZIFY") + " block");
-        }
+    errors_ = std::move(outside);
+    if (blocks.empty()) {
+        if (errors_.empty()) fail("FUNCTION_BLOCK expected");
+        return false;
     }
-    return true;
+    std::size_t chosen = 0;
+    if (wanted.empty() && blocks.size() > 1) {
+        return failAt(1, "the file holds " + std::to_string(blocks.size()) + " function blocks (" + joined(blocks) +
+                             "); choose one with --block NAME");
+    }
+    if (!wanted.empty()) {
+        const std::string name = upperCase(wanted);
+        while (chosen < blocks.size() && blocks[chosen].name != name) ++chosen;
+        if (chosen == blocks.size()) return failAt(1, "no FUNCTION_BLOCK " + wanted + " (the file holds " + joined(blocks) + ")");
+    }
+    for (FclNote& note : blockErrors[chosen]) {
+        if (!full()) errors_.push_back(std::move(note));
+    }
+    std::sort(errors_.begin(), errors_.end(), [](const FclNote& a, const FclNote& b) { return a.line < b.line; });
+    block = std::move(blocks[chosen]);
+    return errors_.empty();
 }
 
-// VAR_INPUT { name : type [:= value] ; } END_VAR
+// FUNCTION_BLOCK name { declarations | blocks } END_FUNCTION_BLOCK
+bool FclParser::parseFunctionBlock(FclFunctionBlock& block) {
+    next();
+    if (!readName("function block name", block.name) && !isBlockStart()) next();
+    while (!isName("END_FUNCTION_BLOCK")) {
+        if (full()) return false;
+        if (peek().kind == FclToken::END || isName("FUNCTION_BLOCK")) return fail("END_FUNCTION_BLOCK expected");
+        if (isName("VAR_INPUT") || isName("VAR_OUTPUT")) {
+            parseDeclarations(block, isName("VAR_OUTPUT"));
+        } else if (isName("FUZZIFY") || isName("DEFUZZIFY")) {
+            parseVariableBlock(block, isName("DEFUZZIFY"));
+        } else if (isName("RULEBLOCK")) {
+            parseRuleBlock(block);
+        } else {
+            fail("VAR_INPUT, VAR_OUTPUT, FUZZIFY, DEFUZZIFY, RULEBLOCK or END_FUNCTION_BLOCK expected");
+            do next();
+            while (peek().kind != FclToken::END && !isBlockStart());
+        }
+    }
+    next();
+    bool ok = true;
+    for (const FclVariable& v : block.variables) {
+        if (v.blockLine == 0) {
+            ok = failAt(v.line, "variable " + v.name + " has no " + (v.output ? "DEFUZZIFY" : "FUZZIFY") + " block");
+        }
+    }
+    return ok;
+}
+
+// VAR_INPUT { name : type ; } END_VAR
 bool FclParser::parseDeclarations(FclFunctionBlock& block, bool output) {
     next();
+    bool ok = true;
     while (!isName("END_VAR")) {
+        if (full()) return false;
+        if (peek().kind == FclToken::END || isBlockStart()) return fail("END_VAR expected");
         FclVariable variable;
         variable.output = output;
         variable.line = peek().line;
-        if (!readName("variable name", variable.name) || !expectSymbol(":")) return false;
-        if (peek().kind != FclToken::NAME) return fail("type expected");
-        next();
-        if (isSymbol(":=")) return fail("a start value cannot be given to a rule variable");
-        if (!expectSymbol(";")) return false;
-        if (findVariable(block, variable.name) != nullptr) {
-            return failAt(variable.line, "variable " + variable.name + " is declared twice");
+        bool good = readName("variable name", variable.name) && expectSymbol(":");
+        if (good && peek().kind != FclToken::NAME) good = fail("type expected");
+        if (good) next();
+        if (good && isSymbol(":=")) good = fail("a start value cannot be given to a rule variable");
+        good = good && expectSymbol(";");
+        if (good && findVariable(block, variable.name) != nullptr) {
+            good = failAt(variable.line, "variable " + variable.name + " is declared twice");
+        } else if (good && block.variables.size() >= static_cast<std::size_t>(MAX_VARIABLES)) {
+            good = failAt(variable.line, "more than " + std::to_string(MAX_VARIABLES) + " variables");
         }
-        if (block.variables.size() >= static_cast<std::size_t>(MAX_VARIABLES)) {
-            return failAt(variable.line, "more than " + std::to_string(MAX_VARIABLES) + " variables");
+        if (good) {
+            block.variables.push_back(std::move(variable));
+        } else {
+            ok = false;
+            skipStatement("END_VAR");
         }
-        block.variables.push_back(std::move(variable));
     }
     next();
-    return true;
+    return ok;
 }
 
 // FUZZIFY name { RANGE | TERM } END_FUZZIFY, and DEFUZZIFY with its settings.
 bool FclParser::parseVariableBlock(FclFunctionBlock& block, bool output) {
     const int line = next().line;
-    std::string name;
-    if (!readName("variable name", name)) return false;
-    FclVariable* variable = findVariable(block, name);
     const char* kind = output ? "DEFUZZIFY" : "FUZZIFY";
-    if (variable == nullptr || variable->output != output) {
-        return failAt(line, std::string(kind) + " of " + name + ", which is not declared in " +
-                                (output ? "VAR_OUTPUT" : "VAR_INPUT"));
+    const char* end = output ? "END_DEFUZZIFY" : "END_FUZZIFY";
+    std::string name;
+    FclVariable scratch;  // where a block of an unknown variable is read
+    FclVariable* variable = &scratch;
+    bool ok = readName("variable name", name);
+    if (ok) {
+        FclVariable* found = findVariable(block, name);
+        if (found == nullptr || found->output != output) {
+            ok = failAt(line, std::string(kind) + " of " + name + ", which is not declared in " +
+                                  (output ? "VAR_OUTPUT" : "VAR_INPUT"));
+        } else if (found->blockLine != 0) {
+            ok = failAt(line, std::string("second ") + kind + " block of " + name);
+        } else {
+            variable = found;
+            variable->blockLine = line;
+        }
     }
-    if (variable->blockLine != 0) return failAt(line, std::string("second ") + kind + " block of " + name);
-    variable->blockLine = line;
     bool method = false;
     bool defaultGiven = false;
-    const char* end = output ? "END_DEFUZZIFY" : "END_FUZZIFY";
     while (!isName(end)) {
-        if (peek().kind != FclToken::NAME) return fail(std::string(end) + " expected");
-        const std::string keyword = peek().text;
-        bool ok = false;
+        if (full()) return false;
+        if (peek().kind == FclToken::END || isBlockStart()) return fail(std::string(end) + " expected");
+        const std::string keyword = peek().kind == FclToken::NAME ? peek().text : std::string();
+        bool good = false;
         if (keyword == "RANGE") {
-            ok = parseRange(*variable);
+            good = parseRange(*variable);
         } else if (keyword == "TERM") {
-            ok = parseTerm(*variable);
+            good = parseTerm(*variable);
         } else if (output && (keyword == "METHOD" || keyword == "DEFAULT" || keyword == "ACCU" || keyword == "LOCK")) {
             method = method || keyword == "METHOD";
             defaultGiven = defaultGiven || keyword == "DEFAULT";
-            ok = parseDefuzzifySetting(keyword);
+            good = parseDefuzzifySetting(block, *variable, keyword);
         } else {
-            ok = fail(std::string("RANGE, TERM or ") + end + " expected");
+            good = fail(std::string("RANGE, TERM or ") + end + " expected");
         }
-        if (!ok) return false;
+        if (!good) {
+            ok = false;
+            skipStatement(end);
+        }
     }
     next();
-    if (!variable->hasRange) return failAt(line, name + " has no RANGE");
-    if (variable->terms.empty()) return failAt(line, name + " has no TERM");
-    if (output && !method) return failAt(line, name + " has no METHOD (COGS expected)");
+    if (variable == &scratch) return false;
+    if (variable->terms.empty()) ok = failAt(line, name + " has no TERM");
+    if (output && !method) ok = failAt(line, name + " has no METHOD (COGS expected)");
     if (output && !defaultGiven) {
-        return failAt(line, name + " has no DEFAULT; a segment keeps its output when no rule fires: DEFAULT := NC");
+        block.warnings.push_back({line, name + " has no DEFAULT: it keeps its value when no rule fires"});
     }
-    return true;
+    return ok;
 }
 
 // RANGE := ( minimum .. maximum ) ;
@@ -204,7 +298,7 @@ bool FclParser::parseTerm(FclVariable& variable) {
     return true;
 }
 
-// number | (x, y) {(x, y)} | TRIANGLE a b c | TRAPEZOID a b c d
+// number | (x, y) {(x, y)} | TRIANGLE a b c | TRAPEZOID a b c d (also TRIAN, TRAPE)
 bool FclParser::parseShape(FclTerm& term) {
     if (peek().kind == FclToken::NUMBER) {
         term.shape = FclTerm::SINGLETON;
@@ -219,8 +313,8 @@ bool FclParser::parseShape(FclTerm& term) {
         }
         return true;
     }
-    const bool triangle = isName("TRIANGLE");
-    if (!triangle && !isName("TRAPEZOID")) {
+    const bool triangle = isName("TRIANGLE") || isName("TRIAN");
+    if (!triangle && !isName("TRAPEZOID") && !isName("TRAPE")) {
         if (peek().kind == FclToken::NAME) {
             return failAt(peek().line, "membership shape " + peek().text + " is not supported (points, TRIANGLE or TRAPEZOID)");
         }
@@ -240,8 +334,13 @@ bool FclParser::parseShape(FclTerm& term) {
     return true;
 }
 
-// METHOD : COGS ; | DEFAULT := NC | value | NC ; | ACCU and LOCK: refused
-bool FclParser::parseDefuzzifySetting(const std::string& keyword) {
+// METHOD : COGS ; | DEFAULT := ... ; | ACCU : MAX ; | LOCK: refused
+bool FclParser::parseDefuzzifySetting(FclFunctionBlock& block, FclVariable& variable, const std::string& keyword) {
+    if (keyword == "DEFAULT") return parseDefault(variable);
+    if (keyword == "ACCU") {
+        next();
+        return parseOperatorSetting(block, keyword);
+    }
     const int line = next().line;
     if (keyword == "METHOD") {
         if (!expectSymbol(":")) return false;
@@ -251,57 +350,82 @@ bool FclParser::parseDefuzzifySetting(const std::string& keyword) {
         next();
         return expectSymbol(";");
     }
-    if (keyword == "DEFAULT") {
-        if (!expectSymbol(":=")) return false;
-        bool keeps = false;
-        if (isName("NC")) {
-            next();
-            keeps = true;
-        } else if (peek().kind == FclToken::NUMBER || isName("NAN")) {
-            next();
-            if (isSymbol("|")) {
-                next();
-                if (!expectName("NC")) return false;
-                keeps = true;
-            }
-        } else {
-            return fail("NC or a number expected");
-        }
-        if (!keeps) return failAt(line, "a segment keeps its output when no rule fires: DEFAULT := NC expected");
-        return expectSymbol(";");
-    }
-    return failAt(line, keyword + " is not supported: a segment adds the weights of all fired rules");
+    return failAt(line, keyword + " is not supported");
 }
 
-// RULEBLOCK name { AND | OR | ACT | ACCU setting | RULE } END_RULEBLOCK
+// DEFAULT := NC | value [ | NC ] ; where NAN stands for no value: the output holds.
+bool FclParser::parseDefault(FclVariable& variable) {
+    variable.defaultLine = next().line;
+    if (!expectSymbol(":=")) return false;
+    bool holds = false;
+    bool noValue = false;
+    if (isName("NC")) {
+        next();
+        holds = true;
+    } else if (peek().kind == FclToken::NUMBER || isName("NAN")) {
+        noValue = isName("NAN");
+        variable.defaultValue = next().number;
+        if (isSymbol("|")) {
+            next();
+            if (!expectName("NC")) return false;
+            holds = true;
+        }
+    } else {
+        return fail("NC or a number expected");
+    }
+    if (noValue || !std::isfinite(variable.defaultValue)) {
+        variable.whenNoRuleFires = FclVariable::HOLD;
+    } else {
+        variable.whenNoRuleFires = holds ? FclVariable::START_VALUE : FclVariable::VALUE;
+    }
+    return expectSymbol(";");
+}
+
+// RULEBLOCK [name] { AND | OR | ACT | ACCU setting | RULE } END_RULEBLOCK
 bool FclParser::parseRuleBlock(FclFunctionBlock& block) {
     next();
-    std::string name;
-    if (!readName("rule block name", name)) return false;
+    const int index = block.ruleBlocks++;
+    bool ok = true;
+    if (peek().kind == FclToken::NAME && !(peek(1).kind == FclToken::SYMBOL && peek(1).text == ":") &&
+        !isName("RULE") && !isName("END_RULEBLOCK")) {
+        std::string name;
+        ok = readName("rule block name", name);
+    }
     while (!isName("END_RULEBLOCK")) {
+        if (full()) return false;
+        if (peek().kind == FclToken::END || isBlockStart()) return fail("END_RULEBLOCK expected");
+        bool good = false;
         if (isName("RULE")) {
-            if (!parseRule(block)) return false;
+            good = parseRule(block);
+            if (good) block.rules.back().block = index;
         } else if (isName("AND") || isName("OR") || isName("ACT") || isName("ACCU")) {
-            if (!parseOperatorSetting(next().text)) return false;
+            good = parseOperatorSetting(block, next().text);
         } else {
-            return fail("RULE, AND, OR, ACT or END_RULEBLOCK expected");
+            good = fail("RULE, AND, OR, ACT or END_RULEBLOCK expected");
+            next();
+        }
+        if (!good) {
+            ok = false;
+            skipStatement("END_RULEBLOCK");
         }
     }
     next();
-    return true;
+    return ok;
 }
 
-// AND : MIN ; OR : MAX ; ACT : MIN ; anything else has no equivalent.
-bool FclParser::parseOperatorSetting(const std::string& keyword) {
+// AND : MIN ; OR : MAX ; ACT : MIN ; ACCU : MAX ; anything else has no equivalent.
+bool FclParser::parseOperatorSetting(FclFunctionBlock& block, const std::string& keyword) {
     if (!expectSymbol(":")) return false;
     if (peek().kind != FclToken::NAME) return fail("operator expected");
     const FclToken& method = peek();
-    const char* wanted = keyword == "OR" ? "MAX" : "MIN";
-    if (keyword == "ACCU" || method.text != wanted) {
+    const char* wanted = keyword == "OR" || keyword == "ACCU" ? "MAX" : "MIN";
+    if (method.text != wanted) {
         return failAt(method.line, keyword + " : " + method.text + " is not supported" +
-                                       (keyword == "ACCU" ? ": a segment adds the weights of all fired rules"
+                                       (keyword == "ACCU" ? ": a segment adds the weights of all fired rules "
+                                                            "(ACCU : MAX is read where that is the same)"
                                                           : std::string(" (") + wanted + " only)"));
     }
+    if (keyword == "ACCU" && block.accumulateMaxLine == 0) block.accumulateMaxLine = method.line;
     next();
     return expectSymbol(";");
 }

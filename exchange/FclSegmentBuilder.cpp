@@ -35,14 +35,44 @@ std::string printableBaseName(const std::string& path) {
 }  // namespace
 
 bool FclSegmentBuilder::fail(int line, std::string message) {
-    errorLine_ = line;
-    error_ = std::move(message);
+    if (errors_.size() < MAX_ERRORS) errors_.push_back({line, std::move(message)});
     return false;
 }
 
+void FclSegmentBuilder::warn(int line, std::string message) { warnings_.push_back({line, std::move(message)}); }
+
+// A missing RANGE spans the points and values of the variable's terms.
+bool FclSegmentBuilder::resolveRange(FclVariable& v) {
+    if (!v.hasRange) {
+        double lowest = HUGE_VAL;
+        double highest = -HUGE_VAL;
+        for (const FclTerm& term : v.terms) {
+            if (term.shape == FclTerm::SINGLETON) {
+                lowest = std::min(lowest, term.value);
+                highest = std::max(highest, term.value);
+            }
+            for (const auto& point : term.points) {
+                lowest = std::min(lowest, point.first);
+                highest = std::max(highest, point.first);
+            }
+        }
+        if (!(lowest < highest)) return fail(v.blockLine, v.name + " has no RANGE, and its terms span none");
+        v.minimum = lowest;
+        v.maximum = highest;
+        v.hasRange = true;
+        warn(v.blockLine, v.name + " has no RANGE: taken from its terms as (" + shortestText(static_cast<float>(lowest)) +
+                              " .. " + shortestText(static_cast<float>(highest)) + ")");
+    }
+    if (!isFiniteFloat(v.minimum) || !isFiniteFloat(v.maximum) ||
+        !(static_cast<float>(v.minimum) < static_cast<float>(v.maximum))) {
+        return fail(v.blockLine, "RANGE of " + v.name + " cannot be held as single-precision numbers");
+    }
+    return true;
+}
+
 int FclSegmentBuilder::variableIndex(const std::string& name) const {
-    for (std::size_t i = 0; i < block_->variables.size(); ++i) {
-        if (block_->variables[i].name == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < variables_.size(); ++i) {
+        if (variables_[i].name == name) return static_cast<int>(i);
     }
     return -1;
 }
@@ -59,12 +89,16 @@ int FclSegmentBuilder::symbolIndex(int variable, const std::string& name) const 
 // starts or ends at t reaches to the end of the range.
 bool FclSegmentBuilder::symbolFromPoints(const FclVariable& variable, const FclTerm& term, Symbol& symbol) {
     Points p = term.points;
-    dropEngineEdgePoints(p, variable.maximum - variable.minimum);
+    truncatedEdges_ = dropEngineEdgePoints(p, variable.minimum, variable.maximum) || truncatedEdges_;
     const std::string what = "term " + term.name + " of " + variable.name;
     double top = 0.0;
     for (std::size_t k = 0; k < p.size(); ++k) {
         if (!isFiniteFloat(p[k].first) || !isFiniteFloat(p[k].second)) return fail(term.line, what + ": number out of range");
         if (k > 0 && p[k].first < p[k - 1].first) return fail(term.line, what + ": points must be in ascending order");
+        if (p[k].second < 0.0 || p[k].second > 1.0) {
+            return fail(term.line, what + ": degree " + shortestText(static_cast<float>(p[k].second)) +
+                                       " outside 0 .. 1");
+        }
         top = std::max(top, p[k].second);
     }
     if (!(top > 0.0)) return fail(term.line, what + " never rises above degree 0");
@@ -89,18 +123,30 @@ bool FclSegmentBuilder::symbolFromPoints(const FclVariable& variable, const FclT
 }
 
 bool FclSegmentBuilder::addSymbols(const FclVariable& variable, int index) {
+    bool ok = true;
     for (const FclTerm& term : variable.terms) {
         Symbol symbol{term.name, index, 0, 0, 0, 0, 1.0f, 0, false};
         if (term.shape == FclTerm::SINGLETON) {
             if (!variable.output) {
-                return fail(term.line, "term " + term.name + " of input " + variable.name + " is a singleton; inputs need shapes");
+                ok = fail(term.line, "term " + term.name + " of input " + variable.name + " is a singleton; inputs need shapes");
+                continue;
             }
-            if (!isFiniteFloat(term.value)) return fail(term.line, "term " + term.name + ": number out of range");
-            const float x = static_cast<float>(term.value);
+            if (!isFiniteFloat(term.value)) {
+                ok = fail(term.line, "term " + term.name + ": number out of range");
+                continue;
+            }
+            float x = static_cast<float>(term.value);
+            const float held = std::clamp(x, static_cast<float>(variable.minimum), static_cast<float>(variable.maximum));
+            if (held != x) {
+                warn(term.line, "term " + term.name + " of " + variable.name + " at " + shortestText(x) +
+                                    " lies outside its RANGE: taken as " + shortestText(held));
+                x = held;
+            }
             symbol.below = symbol.low = symbol.high = symbol.above = symbol.center = x;
             symbol.hasCenter = true;
         } else {
-            if (!symbolFromPoints(variable, term, symbol)) return false;
+            // A term in error still stands, so that its rules find it.
+            ok = symbolFromPoints(variable, term, symbol) && ok;
             shapedOutputs_ = shapedOutputs_ || variable.output;
         }
         if (symbols_.size() >= static_cast<std::size_t>(MAX_SYMBOLS)) {
@@ -108,13 +154,13 @@ bool FclSegmentBuilder::addSymbols(const FclVariable& variable, int index) {
         }
         symbols_.push_back(symbol);
     }
-    return true;
+    return ok;
 }
 
 // NOT of a shoulder is the opposite shoulder; other shapes have no trapezoid complement.
 int FclSegmentBuilder::negatedSymbol(int variable, int symbol, int line) {
     const Symbol s = symbols_[symbol];
-    const FclVariable& v = block_->variables[variable];
+    const FclVariable& v = variables_[variable];
     const std::string name = "NOT_" + s.name;
     if (const int existing = symbolIndex(variable, name); existing >= 0) return existing;
     const auto minimum = static_cast<float>(v.minimum);
@@ -153,7 +199,7 @@ bool FclSegmentBuilder::collectTerms(const FclCondition& c, std::vector<Term>& t
     if (c.kind != FclCondition::TERM) return collectTerms(*c.left, terms) && collectTerms(*c.right, terms);
     const int v = variableIndex(c.variable);
     if (v < 0) return fail(c.line, "unknown variable " + c.variable);
-    if (block_->variables[v].output) return fail(c.line, "output " + c.variable + " used in a condition");
+    if (variables_[v].output) return fail(c.line, "output " + c.variable + " used in a condition");
     int s = symbolIndex(v, c.term);
     if (s < 0) return fail(c.line, c.variable + " has no term " + c.term);
     if (c.negated && (s = negatedSymbol(v, s, c.line)) < 0) return false;
@@ -220,11 +266,11 @@ bool FclSegmentBuilder::addRules(const FclRule& rule) {
         const Term& t = flat.terms[k];
         if (k > 0) condition += k % TERMS_PER_LINE == 0 ? "\n   " : " ";
         if (k > 0) condition += flat.joinedByAnd[k] ? "AND " : "OR ";
-        condition += block_->variables[t.variable].name + " IS " + symbols_[t.symbol].name;
+        condition += variables_[t.variable].name + " IS " + symbols_[t.symbol].name;
     }
     for (const FclConclusion& conclusion : rule.conclusions) {
         const int v = variableIndex(conclusion.variable);
-        if (v < 0 || !block_->variables[v].output) return fail(rule.line, conclusion.variable + " is not an output");
+        if (v < 0 || !variables_[v].output) return fail(rule.line, conclusion.variable + " is not an output");
         if (symbolIndex(v, conclusion.term) < 0) return fail(rule.line, conclusion.variable + " has no term " + conclusion.term);
         if (++rulesPerOutput_[v] > RuleBase::MAX_RULES) {
             return fail(rule.line, "more than " + std::to_string(RuleBase::MAX_RULES) + " rules for " + conclusion.variable);
@@ -236,13 +282,13 @@ bool FclSegmentBuilder::addRules(const FclRule& rule) {
 
 std::string FclSegmentBuilder::declarations() const {
     std::string text;
-    for (const FclVariable& v : block_->variables) {
+    for (const FclVariable& v : variables_) {
         text += std::string(v.output ? "OUT " : "IN  ") + v.name + " (" +
                 numbers({static_cast<float>(v.minimum), static_cast<float>(v.maximum)}) + ")\n";
     }
     text += "\n";
     for (const Symbol& s : symbols_) {
-        text += "SYMBOL " + s.name + " OF " + block_->variables[s.variable].name + " (" +
+        text += "SYMBOL " + s.name + " OF " + variables_[s.variable].name + " (" +
                 numbers({s.below, s.low, s.high, s.above});
         if (s.hasCenter) {
             text += ", " + numbers({s.truth, s.center});
@@ -254,34 +300,89 @@ std::string FclSegmentBuilder::declarations() const {
     return text;
 }
 
+// Terms concluded by two rules of one block: ACCU : MAX takes the larger
+// degree of the two, the segment adds their weights.
+void FclSegmentBuilder::checkAccumulation() {
+    if (block_->accumulateMaxLine == 0) return;
+    std::vector<const FclRule*> seen;
+    for (const FclRule& rule : block_->rules) {
+        for (const FclConclusion& c : rule.conclusions) {
+            for (const FclRule* other : seen) {
+                if (other->block != rule.block) continue;
+                const bool same = std::any_of(other->conclusions.begin(), other->conclusions.end(), [&c](const FclConclusion& o) {
+                    return o.variable == c.variable && o.term == c.term;
+                });
+                if (same) {
+                    fail(rule.line, "ACCU : MAX (line " + std::to_string(block_->accumulateMaxLine) + ") takes the larger of rules " +
+                                        other->label + " and " + rule.label + ", which both conclude " + c.variable + " IS " +
+                                        c.term + "; a segment adds their weights");
+                }
+            }
+        }
+        seen.push_back(&rule);
+    }
+}
+
+// What an output takes where no rule fires, in the segment's own statements:
+// a start value in INITIALIZATION, a value in every cycle in PRE_PROCESSING
+// (the rules replace it when one fires).
+std::string FclSegmentBuilder::defaultSections() const {
+    std::string initialization;
+    std::string preProcessing;
+    for (const FclVariable& v : variables_) {
+        if (!v.output || v.whenNoRuleFires == FclVariable::HOLD) continue;
+        const float value = static_cast<float>(v.defaultValue);
+        const float start = std::clamp(0.0f, static_cast<float>(v.minimum), static_cast<float>(v.maximum));
+        if (v.whenNoRuleFires == FclVariable::START_VALUE && value == start) continue;  // where a value starts anyway
+        const std::string assignment =
+            "  " + v.name + " = " + (value < 0.0f ? "- " + shortestText(-value) : shortestText(value)) + " ;\n";
+        (v.whenNoRuleFires == FclVariable::VALUE ? preProcessing : initialization) += assignment;
+    }
+    if (initialization.empty() && preProcessing.empty()) return {};
+    std::string text = "\n! DEFAULT: what an output takes where no rule fires.\nINITIALIZATION\n" + initialization;
+    if (!preProcessing.empty()) text += "PRE_PROCESSING\n" + preProcessing;
+    return text + "END\n";
+}
+
 bool FclSegmentBuilder::build(const FclFunctionBlock& block, const std::string& source, std::string& segmentText) {
     block_ = &block;
+    variables_ = block.variables;
     symbols_.clear();
     ruleLines_.clear();
+    errors_.clear();
+    warnings_ = block.warnings;
     rulesPerOutput_.assign(block.variables.size(), 0);
     shapedOutputs_ = false;
+    truncatedEdges_ = false;
     bool anyOutput = false;
-    for (std::size_t i = 0; i < block.variables.size(); ++i) {
-        const FclVariable& v = block.variables[i];
-        if (!isFiniteFloat(v.minimum) || !isFiniteFloat(v.maximum) ||
-            !(static_cast<float>(v.minimum) < static_cast<float>(v.maximum))) {
-            return fail(v.blockLine, "RANGE of " + v.name + " cannot be held as single-precision numbers");
-        }
+    for (std::size_t i = 0; i < variables_.size(); ++i) {
+        FclVariable& v = variables_[i];
         anyOutput = anyOutput || v.output;
-        if (!addSymbols(v, static_cast<int>(i))) return false;
+        if (!resolveRange(v)) continue;
+        if (!v.output && (v.name == "TIME" || v.name == "CLOCK" || v.name == "DATE")) {
+            warn(v.line, "input " + v.name + ": a system feeds an input of this name from its clock");
+        }
+        addSymbols(v, static_cast<int>(i));
     }
-    if (!anyOutput) return fail(1, "FUNCTION_BLOCK " + block.name + " has no VAR_OUTPUT");
-    if (block.rules.empty()) return fail(1, "FUNCTION_BLOCK " + block.name + " has no RULE");
-    for (const FclRule& rule : block.rules) {
-        if (!addRules(rule)) return false;
-    }
+    if (!anyOutput) fail(1, "FUNCTION_BLOCK " + block.name + " has no VAR_OUTPUT");
+    if (block.rules.empty()) fail(1, "FUNCTION_BLOCK " + block.name + " has no RULE");
+    if (!errors_.empty()) return false;  // rules would name terms that are not there
+    for (const FclRule& rule : block.rules) addRules(rule);
+    checkAccumulation();
+    if (!errors_.empty()) return false;
     segmentText = "! Imported by tvrsim from FUNCTION_BLOCK " + block.name + " of " + printableBaseName(source) + ".\n";
     if (shapedOutputs_) {
         segmentText += "! Output terms given as shapes act through their centers (the weighted mean of\n"
                        "! the fired rules' centers, as COGS does with singletons).\n";
     }
-    segmentText += "SEGMENT " + block.name + "\n" + declarations() + "\n";
+    segmentText += "SEGMENT " + block.name + "\n";
+    if (!truncatedEdges_) {
+        segmentText += "EXACT_EDGES    ! edges run from foot to shoulder as written\n"
+                       "EXACT_WEIGHTS  ! rules weigh their whole degree\n";
+    }
+    segmentText += declarations() + "\n";
     for (const std::string& line : ruleLines_) segmentText += line + "\n";
+    segmentText += defaultSections();
     segmentText += "END " + block.name + "\n";
     return true;
 }

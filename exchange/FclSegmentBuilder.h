@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@ namespace tavrel {
 
 // Turns a FUNCTION_BLOCK into the text of a segment file: VAR_INPUT and
 // VAR_OUTPUT become IN and OUT, terms become symbols of their variable,
-// rules become IF ... THEN lines. What the segment language cannot say
+// rules become IF ... THEN lines. The segment has exact edges and weights
+// (EXACT_EDGES, EXACT_WEIGHTS), so that it computes the file as written,
+// unless the file carries the points of truncated slopes that --export-fcl
+// writes for a segment without them. What the segment language cannot say
 // (term shapes other than trapezoids, AND and OR mixed in an order the
 // engine does not fold in, NOT of a term that has no trapezoid complement,
 // a variable named twice in one condition) is an error with its line.
@@ -18,8 +22,15 @@ class FclSegmentBuilder {
 public:
     // source names the FCL file in the segment's opening comment.
     bool build(const FclFunctionBlock& block, const std::string& source, std::string& segmentText);
-    int errorLine() const { return errorLine_; }
-    const std::string& error() const { return error_; }
+    static constexpr std::size_t MAX_ERRORS = 50;
+
+    // Every error found, up to MAX_ERRORS; the first is also errorLine() and error().
+    const std::vector<FclNote>& errors() const { return errors_; }
+    int errorLine() const { return errors_.empty() ? 0 : errors_.front().line; }
+    std::string error() const { return errors_.empty() ? std::string() : errors_.front().text; }
+    // The parser's warnings and the builder's: ranges taken from terms,
+    // values clamped into their range, inputs the clock will feed.
+    const std::vector<FclNote>& warnings() const { return warnings_; }
 
 private:
     struct Symbol {
@@ -38,6 +49,10 @@ private:
     };
 
     bool fail(int line, std::string message);
+    void warn(int line, std::string message);
+    bool resolveRange(FclVariable& variable);
+    void checkAccumulation();
+    std::string defaultSections() const;
     bool addSymbols(const FclVariable& variable, int index);
     bool symbolFromPoints(const FclVariable& variable, const FclTerm& term, Symbol& symbol);
     int variableIndex(const std::string& name) const;
@@ -49,12 +64,16 @@ private:
     std::string declarations() const;
 
     const FclFunctionBlock* block_ = nullptr;
+    std::vector<FclVariable> variables_;  // the block's, each with its range
     std::vector<Symbol> symbols_;
     std::vector<std::string> ruleLines_;
     std::vector<int> rulesPerOutput_;
     bool shapedOutputs_ = false;
-    int errorLine_ = 0;
-    std::string error_;
+    // Some term carries the points of the engine's truncated slopes: the
+    // segment then computes them without exact edges.
+    bool truncatedEdges_ = false;
+    std::vector<FclNote> errors_;
+    std::vector<FclNote> warnings_;
 };
 
 }  // namespace tavrel

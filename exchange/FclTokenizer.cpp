@@ -39,7 +39,7 @@ bool FclTokenizer::fail(int line, std::string message) {
 bool FclTokenizer::tokenize(std::string_view text, std::vector<FclToken>& tokens) {
     tokens.clear();
     int line = 1;
-    std::size_t i = 0;
+    std::size_t i = text.substr(0, 3) == "\xef\xbb\xbf" ? 3 : 0;  // a UTF-8 byte-order mark
     const auto at = [&text](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
     while (i < text.size()) {
         const char c = text[i];
@@ -53,6 +53,12 @@ bool FclTokenizer::tokenize(std::string_view text, std::vector<FclToken>& tokens
             i += 2;
             while (i < text.size() && !(text[i] == '*' && at(i + 1) == ')')) line += text[i++] == '\n';
             if (i >= text.size()) return fail(opened, "comment (* is never closed");
+            i += 2;
+        } else if (c == '/' && at(i + 1) == '*') {
+            const int opened = line;
+            i += 2;
+            while (i < text.size() && !(text[i] == '*' && at(i + 1) == '/')) line += text[i++] == '\n';
+            if (i >= text.size()) return fail(opened, "comment /* is never closed");
             i += 2;
         } else if (c == '/' && at(i + 1) == '/') {
             while (i < text.size() && text[i] != '\n') ++i;

@@ -15,7 +15,8 @@ struct FclToken {
 };
 
 // Cuts FCL text into names, numbers and the symbols := : ; ( ) , .. |
-// Comments (* ... *) and // ... are skipped.
+// Comments (* ... *), /* ... */ and // ... are skipped, and so is a UTF-8
+// byte-order mark at the start.
 class FclTokenizer {
 public:
     // False with the line and reason when the text holds something no token can start with.

@@ -105,7 +105,7 @@ std::vector<FclWriter::Term> FclWriter::termsOf(int16_t variable, bool output) {
 
 std::string FclWriter::inputTermPoints(int16_t symbol, const ScaledValue& value) const {
     std::string text;
-    for (const auto& [x, degree] : enginePoints(segment_.symbolDef(symbol), value)) {
+    for (const auto& [x, degree] : enginePoints(segment_.symbolShape(symbol, value), value, segment_.edgeMode())) {
         if (!text.empty()) text += ' ';
         text += point(static_cast<float>(x), static_cast<float>(degree));
     }
@@ -147,6 +147,33 @@ std::string FclWriter::ruleText(int n, const RuleRecord& r, const std::vector<st
            " is " + nameOf(outputTerms, r.outputSymbol) + ";\n";
 }
 
+// An output whose rules all stay out (relative THEN, switched off) would be
+// a DEFUZZIFY without TERM, and an input they alone use a FUZZIFY without
+// TERM: neither can be read, so both stay out too.
+bool FclWriter::dropVariablesWithoutRules() {
+    const auto hasRule = [this](int16_t v, bool output) {
+        for (int16_t n = 0; n < segment_.ruleCount(); ++n) {
+            const RuleRecord* r = segment_.ruleRecordAt(n);
+            if (!usableRules_[n]) continue;
+            if (output ? r->outputVariable == v : r->connective[v] != Connective::NONE) return true;
+        }
+        return false;
+    };
+    for (bool output : {true, false}) {
+        std::vector<int16_t>& variables = output ? outputs_ : inputs_;
+        std::erase_if(variables, [&](int16_t v) {
+            if (hasRule(v, output)) return false;
+            omissions_.push_back(std::string(output ? "output " : "input ") + plainName(v) + ": no rule FCL can say uses it");
+            return true;
+        });
+    }
+    if (outputs_.empty()) {
+        error_ = "segment " + segment_.name() + " has no rule FCL can say";
+        return false;
+    }
+    return true;
+}
+
 void FclWriter::noteWhatIsLeftOut() {
     for (int16_t i = 0; i < segment_.variableCount(); ++i) {
         const VariableRecord& v = segment_.variable(i);
@@ -185,6 +212,7 @@ bool FclWriter::write(std::string& text) {
         const RuleRecord* r = segment_.ruleRecordAt(n);
         usableRules_[n] = r != nullptr && usable(*r, n);
     }
+    if (!dropVariablesWithoutRules()) return false;
     std::vector<std::vector<Term>> inputTerms;
     for (int16_t v : inputs_) inputTerms.push_back(termsOf(v, false));
     std::vector<std::vector<Term>> outputTerms;
@@ -222,8 +250,15 @@ bool FclWriter::write(std::string& text) {
     }
     body += "\nEND_FUNCTION_BLOCK\n";
 
-    text = "// Segment " + segment_.name() + " written as FCL by tvrsim. Input terms follow the engine's\n"
-           "// integer slopes: an edge may carry an extra point next to its shoulder or foot.\n";
+    text = "// Segment " + segment_.name() + " written as FCL by tvrsim. Input terms are the degrees the\n";
+    text += segment_.edgeMode() == EdgeMode::EXACT
+                ? "// engine computes at the values of its codes (exact edges).\n"
+                : "// engine computes at the values of its codes: an edge's integer slope may add a\n"
+                  "// point next to its shoulder or foot.\n";
+    text += segment_.exactWeights()
+                ? "// A rule fires from a degree of 0.002 on and weighs its whole degree.\n"
+                : "// A rule fires from a degree of 0.002 on and weighs its degree in hundredths\n"
+                  "// (0.0049 as 0.002 is a weight of 0).\n";
     if (!omissions_.empty()) {
         text += "// FCL cannot say these parts of the segment; they are left out or renamed:\n";
         for (const std::string& line : omissions_) text += "//   " + line + "\n";

@@ -32,6 +32,7 @@ private:
     };
 
     bool collectVariables();
+    bool dropVariablesWithoutRules();
     std::vector<Term> termsOf(int16_t variable, bool output);
     std::string inputTermPoints(int16_t symbol, const ScaledValue& value) const;
     std::string outputTermValue(int16_t symbol, const ScaledValue& value) const;

@@ -32,6 +32,8 @@ Segment::Segment(const Segment& source, MessageSink* sink) : SegmentBase(source.
     cycleTime_ = source.cycleTime_;
     ruleCount_ = source.ruleCount_;
     hideDataTableContents_ = source.hideDataTableContents_;
+    edgeMode_ = source.edgeMode_;
+    exactWeights_ = source.exactWeights_;
 
     CloneRegistry registry(&systemVariables_);
     if (const EnableStatement* enable = source.enableStatement()) {
@@ -91,7 +93,7 @@ void Segment::copyRulesFrom(const Segment& source) {
         const ScaledValue* value = inputs_[setKeys_[j].input];
         if (set == nullptr || set->value() != value)
             set = std::make_unique<FuzzySet>(value, from.below(), from.low(), from.high(), from.above(),
-                                             from.truth(), from.center());
+                                             from.truth(), from.center(), edgeMode_);
         else
             set->setShape(from.below(), from.low(), from.high(), from.above(), from.truth(), from.center());
         set->setDegree(from.degree());
@@ -241,6 +243,7 @@ bool Segment::compileRules() {
         } else {
             ruleBases_[o] = makeRuleBase(out, std::move(rule));
             ruleBases_[o]->setGain(variables_[r.outputVariable].gain);
+            ruleBases_[o]->setExactWeights(exactWeights_);
         }
         r.indexInRuleBase = slot;
         if (slot < 0) {
@@ -263,7 +266,7 @@ std::unique_ptr<FuzzySet> Segment::thenSet(int16_t symbol, int16_t output) {
     });
     if (kept != thenShapes_.end() && kept->def == def) {
         const SymbolShape& s = kept->shape;
-        return std::make_unique<FuzzySet>(value, s.below, s.low, s.high, s.above, s.truth, s.center);
+        return std::make_unique<FuzzySet>(value, s.below, s.low, s.high, s.above, s.truth, s.center, edgeMode_);
     }
     std::unique_ptr<FuzzySet> set = buildSet(symbol, value);
     const ThenShape shape{symbol, output, def,
@@ -425,7 +428,7 @@ uint16_t Segment::centerCode(int32_t position) {
 std::unique_ptr<FuzzySet> Segment::buildSet(int16_t symbol, const ScaledValue* value) const {
     const SymbolShape shape = symbolShape(symbol, *value);
     auto set = std::make_unique<FuzzySet>(value, shape.below, shape.low, shape.high, shape.above,
-                                          shape.truth, shape.center);
+                                          shape.truth, shape.center, edgeMode_);
     if (!shape.hasCenter) {
         set->computeCenter();
         const uint16_t offset = static_cast<uint16_t>(set->center() - shape.below);

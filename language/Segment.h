@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EdgeMode.h"
 #include "language/SegmentBase.h"
 #include "language/SegmentRecords.h"
 
@@ -70,6 +71,13 @@ public:
     // of a rule that failed).
     RuleRecord* appendRuleRecord();
     void setRuleEnabled(int16_t n, bool on);
+
+    // How the sets of the segment's symbols keep their edges' slopes.
+    EdgeMode edgeMode() const { return edgeMode_; }
+    void setEdgeMode(EdgeMode mode) { edgeMode_ = mode; }
+    // Whether the rule bases weigh rules by their whole strength.
+    bool exactWeights() const { return exactWeights_; }
+    void setExactWeights(bool exact) { exactWeights_ = exact; }
 
     bool hasDataTable() const { return hasDataTable_; }
     void setHasDataTable() { hasDataTable_ = true; }
@@ -156,6 +164,8 @@ private:
     std::array<SymbolDef, MAX_SYMBOLS> symbolDefs_;
     int16_t symbolCount_ = 0;
     bool hasDataTable_ = false;
+    EdgeMode edgeMode_ = EdgeMode::TRUNCATED;
+    bool exactWeights_ = false;
     bool hideDataTableContents_ = true;
     std::vector<StatementList> presets_;
     // The shape each symbol had on an output at the last compile.

@@ -30,20 +30,25 @@ enum KeywordIndex : int16_t {
     KW_END,
     KW_DATA_TABLE,
     KW_ENABLE,
+    // Declarations past the original list: at the top level of a block only,
+    // so that a variable of the same name still reads as one in statements.
+    KW_EXACT_EDGES,
+    KW_EXACT_WEIGHTS,
+    KW_GAIN,
     KW_EMPTY,  // the empty end entry, matched by an empty token
 };
 
 inline constexpr const char* KEYWORDS[] = {
     "IN",     "OUT",   "INOUT",      "LOCAL",          "SYMBOL",          "IF",     "ELSE",
     "ENDIF",  "DEFINE", "INCLUDE",   "CYCLE_TIME",     "INITIALIZATION",  "RESET",  "PRE_PROCESSING",
-    "POST_PROCESSING", "PRESET", "BEGIN", "END", "DATA_TABLE", "ENABLE", ""};
-inline constexpr int16_t KEYWORD_COUNT = 21;  // the empty entry is searched too
+    "POST_PROCESSING", "PRESET", "BEGIN", "END", "DATA_TABLE", "ENABLE", "EXACT_EDGES",
+    "EXACT_WEIGHTS", "GAIN", ""};
+inline constexpr int16_t KEYWORD_COUNT = KW_EMPTY + 1;  // the empty entry is searched too
 
-// Declarations that came after the keywords above: they are words only at
-// the top level of a block, so that sections may still name variables so.
-enum DeclarationWord : int16_t { DECL_GAIN };
-inline constexpr const char* DECLARATION_WORDS[] = {"GAIN", ""};
-inline constexpr int16_t DECLARATION_WORD_COUNT = 1;
+// A keyword that only declares something at the top level of a segment block.
+inline constexpr bool isTopLevelDeclaration(int16_t keyword) {
+    return keyword > KW_ENABLE && keyword < KW_EMPTY;
+}
 
 enum ConnectiveWord : int16_t { CONN_THEN, CONN_AND, CONN_OR, CONN_OF };
 inline constexpr const char* CONNECTIVES[] = {"THEN", "AND", "OR", "OF", ""};

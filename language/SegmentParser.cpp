@@ -20,7 +20,7 @@ namespace {
 using namespace segment_words;
 
 // The top level of a segment block: its name, the dispatch of each item to
-// the parser of its kind, CYCLE_TIME, DATA_TABLE and END.
+// the parser of its kind, CYCLE_TIME, EXACT_EDGES, EXACT_WEIGHTS, DATA_TABLE and END.
 class SegmentParser {
 public:
     SegmentParser(Segment& segment, SourceReader& reader, SourceErrorReporter& errors)
@@ -45,7 +45,7 @@ public:
             if (keyword < 0) {
                 if (!reader_.Get_token()) break;
                 if (!reader_.Get_item(keyword, 0, false)) {
-                    if (!parseDeclarationWord()) context_.error("Invalid key name");
+                    context_.error("Invalid key name");
                     continue;
                 }
             }
@@ -76,20 +76,14 @@ private:
                 break;
             case KW_PRESET: sections_.parsePreset(); break;
             case KW_ENABLE: sections_.parseEnable(); break;
+            case KW_EXACT_EDGES: segment_.setEdgeMode(EdgeMode::EXACT); break;
+            case KW_EXACT_WEIGHTS: segment_.setExactWeights(true); break;
+            case KW_GAIN: parseGain(); break;
             case KW_DATA_TABLE: return readDataTable();
             case KW_END: parseEnd(); return true;
             default: break;  // keywords without meaning here, and empty tokens
         }
         return false;
-    }
-
-    // A declaration word (the current token) and what follows it; false
-    // when the token is none.
-    bool parseDeclarationWord() {
-        int16_t word = -1;
-        if (!reader_.Get_item(word, KeywordList(DECLARATION_WORDS), DECLARATION_WORD_COUNT, 0, false)) return false;
-        parseGain();
-        return true;
     }
 
     // GAIN output value: the gain the output's rule base starts with. The

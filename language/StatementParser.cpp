@@ -57,7 +57,8 @@ public:
             }
             StatementList& list = open_.empty() ? outermost : open_.back().list();
             int16_t keyword = -1;
-            if (reader.Get_item(keyword, 0, false) && keyword != KW_IF) {
+            if (!reader.Get_item(keyword, 0, false) || isTopLevelDeclaration(keyword)) keyword = -1;
+            if (keyword >= 0 && keyword != KW_IF) {
                 if (open_.empty()) {
                     nextKeyword = keyword;
                     break;

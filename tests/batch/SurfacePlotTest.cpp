@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "batch/SurfaceSampler.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int BLACK = 0;
 constexpr int BLUE = 1;        // the lowest band
 constexpr int LIGHTBLUE = 9;   // the next one
+constexpr int LIGHTGRAY = 7;   // where no rule fires, hatched
+constexpr int DARKGRAY = 8;
+constexpr int LEGEND_LEFT = 470;
 constexpr int PLOT_LEFT = 72;  // where the map starts on the screen
 constexpr int PLOT_TOP = 44;
 constexpr int PLOT_SIZE = 360;
@@ -66,6 +70,9 @@ TEST(SurfaceSamplerTest, SweepsTwoInputsAndRestoresEverything) {
             EXPECT_NEAR(samples.at(column, row), expected[row][column], tolerance) << column << ", " << row;
         }
     }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) EXPECT_EQ(samples.heldAt(column, row), column == 0 && row == 2);
+    }
     EXPECT_NEAR(samples.minimum, 0.0, 0.01);
     EXPECT_NEAR(samples.maximum, 100.0, 0.01);
     EXPECT_EQ(ramp->input(0)->current(), ramp->input(0)->encode(3.0f));
@@ -94,6 +101,36 @@ TEST(SurfacePlotTest, BandsBetweenRoundValuesWithContoursAtTheirEdges) {
     int contours = 0;
     for (int y = PLOT_TOP; y <= bottom; ++y) contours += screen.pixel(PLOT_LEFT + 100, y) == BLACK;
     EXPECT_EQ(contours, 1);  // one jump from the bottom row's value to the top row's
+}
+
+// Samples where no rule fired are hatched gray, fenced by a contour, and the
+// legend names them; the bands span the other samples only.
+TEST(SurfacePlotTest, WhereNoRuleFiresIsHatchedWithItsOwnLegendEntry) {
+    std::string error;
+    const std::unique_ptr<FontSet> fonts = FontSet::load(FontSearchPath::fromEnvironment(), error);
+    ASSERT_TRUE(fonts) << error;
+    // The left column held at 40, the right one fired at 0 and 11.
+    SurfaceSamples samples;
+    samples.grid = 2;
+    samples.values = {40.0, 0.0, 40.0, 11.0};
+    samples.held = {true, false, true, false};
+    samples.minimum = 0.0;
+    samples.maximum = 11.0;
+    SurfaceLabels labels{"title", "S.Y", "A", "B", 0.0, 1.0, 0.0, 1.0};
+    Framebuffer screen;
+    SurfacePlot(*fonts).render(screen, samples, labels);
+
+    const int bottom = PLOT_TOP + PLOT_SIZE - 1;
+    std::set<int> leftColors;
+    for (int x = PLOT_LEFT + 10; x < PLOT_LEFT + 22; ++x) leftColors.insert(screen.pixel(x, bottom - 10));
+    EXPECT_EQ(leftColors, (std::set<int>{LIGHTGRAY, DARKGRAY}));
+    EXPECT_EQ(screen.pixel(PLOT_LEFT + PLOT_SIZE - 10, bottom - 10), BLUE);  // 0 is the lowest band, not 40's
+    int contours = 0;
+    for (int x = PLOT_LEFT; x < PLOT_LEFT + PLOT_SIZE; ++x) contours += screen.pixel(x, bottom - 10) == BLACK;
+    EXPECT_EQ(contours, 1);  // between the held half and the fired one
+    bool legendHatch = false;
+    for (int y = PLOT_TOP + 32; y < 470 && !legendHatch; ++y) legendHatch = screen.pixel(LEGEND_LEFT + 6, y) == LIGHTGRAY;
+    EXPECT_TRUE(legendHatch);
 }
 
 }  // namespace

@@ -90,6 +90,65 @@ TEST(FuzzySetTest, WrappedShoulderKeepsItsRightEdge) {
                    {16384, 50000 - 3277 * 15}, {16385, 0}, {32768, 0}});
 }
 
+// Exact edges run from foot to shoulder: the slope is truth * 65536 / width
+// rounded up, a degree the product shifted right by 16. Degrees worked out
+// by hand; the truncated column is what the same shape gives without.
+TEST(FuzzySetTest, ExactEdgesReachTheirFootAndShoulder) {
+    struct Case {
+        const char* shape;
+        uint16_t below, low, high, above, truth;
+        uint32_t rise, fall;  // exact slopes
+        std::vector<DegreeCase> exact;
+        std::vector<DegreeCase> truncated;
+    };
+    const Case cases[] = {
+        {"triangle", 0, 16384, 16384, 32768, 50000, 200000, 200000,
+         {{1, 3}, {8192, 25000}, {16383, 49996}, {16384, 50000}, {24576, 25000}, {32767, 4}, {32768, 0}},
+         {{1, 3}, {8192, 24576}, {16383, 49149}, {16384, 50000}, {24576, 25424}, {32767, 851}, {32768, 848}}},
+        // Full truth over 80 % of the range: truncated, 0.476 of it is left at the foot.
+        {"wide falling edge", 0, 0, 0, 26214, 50000, 0, 125002,
+         {{0, 50000}, {13107, 25000}, {26213, 2}, {26214, 0}, {26215, 0}},
+         {{0, 50000}, {13107, 36893}, {26214, 23786}, {26215, 0}}},
+        {"truncated to slope 0", 0, 30000, 30000, 30000, 20000, 43691, 0,
+         {{15000, 10000}, {29999, 19999}, {30000, 20000}},
+         {{15000, 0}, {29999, 0}, {30000, 20000}}},
+        {"wrapped, wrapped core", 60000, 65000, 1000, 5000, 50000, 655360, 819200,
+         {{60000, 0}, {62000, 20000}, {65000, 50000}, {1000, 50000}, {3000, 25000}, {5000, 0}, {5001, 0}},
+         {{60000, 0}, {62000, 20000}, {65000, 50000}, {1000, 50000}, {3000, 26000}, {5000, 2000}, {5001, 0}}},
+        // The largest products: truth 65535 over widths 1 and 65535 stay within 32 bits.
+        {"steepest", 0, 1, 1, 2, 65535, 65535u << 16, 65535u << 16,
+         {{0, 0}, {1, 65535}, {2, 0}}, {{0, 0}, {1, 65535}, {2, 0}}},
+        {"widest", 0, 65535, 65535, 65535, 65535, 65536, 0,
+         {{1, 1}, {32768, 32768}, {65534, 65534}, {65535, 65535}}, {{1, 1}, {65534, 65534}}},
+    };
+    ScaledValue value(0.0f, 100.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        FuzzySet exact(&value, c.below, c.low, c.high, c.above, c.truth, 0, EdgeMode::EXACT);
+        EXPECT_EQ(exact.edgeMode(), EdgeMode::EXACT);
+        if (c.rise != 0) {
+            EXPECT_EQ(exact.riseSlope(), c.rise);
+        }
+        if (c.fall != 0) {
+            EXPECT_EQ(exact.fallSlope(), c.fall);
+        }
+        expectDegrees(exact, value, c.exact);
+        FuzzySet truncated(&value, c.below, c.low, c.high, c.above, c.truth, 0);
+        EXPECT_EQ(truncated.edgeMode(), EdgeMode::TRUNCATED);
+        expectDegrees(truncated, value, c.truncated);
+    }
+}
+
+// A copy and a new shape keep the set's edge mode.
+TEST(FuzzySetTest, CopyAndReshapeKeepExactEdges) {
+    ScaledValue value(0.0f, 100.0f);
+    FuzzySet original(&value, 0, 100, 100, 200, 50000, 0, EdgeMode::EXACT);
+    FuzzySet copy(original);
+    copy.setShape(0, 30000, 30000, 30000, 20000, 0);
+    EXPECT_EQ(copy.edgeMode(), EdgeMode::EXACT);
+    expectDegrees(copy, value, {{15000, 10000}});
+}
+
 TEST(FuzzySetTest, CenterOfTheTrapezoid) {
     struct Case {
         uint16_t below;

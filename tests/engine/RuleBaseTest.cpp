@@ -167,5 +167,33 @@ TEST_F(RuleBaseFixture, DerivedRulesKeepTheirEvaluate) {
     EXPECT_EQ(base.infer(), 16000);
 }
 
+// Exact weights count whole strengths; the cut-off at 100 stays. Results
+// worked out by hand: hundredths weigh 150 and 349 as 1 and 3.
+TEST_F(RuleBaseFixture, ExactWeightsCountWholeStrengths) {
+    struct Case {
+        const char* name;
+        std::vector<Firing> firings;
+        uint16_t hundredths;
+        uint16_t exact;
+    };
+    const Case cases[] = {
+        {"weak rules", {{150, 0}, {349, 30000}}, 22500, 20981},           // 349 * 30000 / 499
+        {"below the cut-off", {{99, 30000}, {150, 6000}}, 6000, 6000},    // 99 fires in neither
+        {"full and faint", {{50000, 1000}, {199, 32768}}, 1063, 1125},    // 532768 / 501; 56520832 / 50199
+        {"nothing fires", {{99, 30000}}, 12345, 12345},                   // the output holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool exact : {false, true}) {
+            RuleBase& base = makeBase(0, 100, c.firings);
+            EXPECT_FALSE(base.exactWeights());
+            base.setExactWeights(exact);
+            EXPECT_EQ(base.exactWeights(), exact);
+            output_->set(12345);
+            EXPECT_EQ(base.infer(), exact ? c.exact : c.hundredths) << "exact " << exact;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -79,6 +79,34 @@ END
 END FEATURES
 )";
 
+// Exact edges: FEATURES' sets (wrapped ones among them) with the declaration,
+// and, with exact weights too, edges from one code wide to nearly the whole scale, at
+// full truth, where the 32-bit products come closest to their limit.
+const std::string EXACT_FEATURES = [] {
+    std::string text = FEATURES_SEGMENT;
+    text.replace(0, text.find('\n') + 1, "SEGMENT EXACTF\nEXACT_EDGES\n");
+    text.replace(text.rfind("END FEATURES"), std::string("END FEATURES").size(), "END EXACTF");
+    return text;
+}();
+
+constexpr const char* EXACT_WIDTHS_SEGMENT = R"(SEGMENT WIDTHS
+EXACT_EDGES
+EXACT_WEIGHTS
+IN  A (0, 100)
+IN  B (-1, 1)
+OUT Y (0, 10)
+SYMBOL FAR OF A (-80, 0, 0, 99.99)
+SYMBOL STEEP OF A (40, 40.004, 40.004, 40.008)
+SYMBOL WIDE OF B (-1, 0.9, 1, 1)
+SYMBOL THIN OF B (-0.3, -0.2, -0.2, 0.7, 0.01)
+SYMBOL LO OF Y (0, 0, 1, 2)
+SYMBOL HI OF Y (7, 9, 10, 10)
+IF A IS FAR OR B IS THIN THEN Y IS LO
+IF A IS STEEP THEN Y IS HI
+IF B IS WIDE AND A IS FAR THEN Y IS HI
+END WIDTHS
+)";
+
 // The seeded sequence both sides draw their inputs and times from.
 constexpr const char* SEQUENCE_C = R"(static uint32_t sequence = 12345u;
 static uint32_t next(void)
@@ -193,6 +221,8 @@ TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
     std::string header;
     std::string source;
     ASSERT_TRUE(exporter.write(header, source)) << exporter.error();
+    EXPECT_EQ(source.find(">> 16") != std::string::npos, segment->edgeMode() == EdgeMode::EXACT);
+    EXPECT_EQ(source.find("strength >= 100u") != std::string::npos, segment->exactWeights());
     const std::string name = segment->name();
     directory.writeFile(name + ".h", header);
     directory.writeFile(name + ".c", source);
@@ -223,22 +253,40 @@ INSTANTIATE_TEST_SUITE_P(Segments, CExportTest,
                                            CCase{{"datatable/heating_curve.sys", "CURVE"}, 1.0f},
                                            CCase{{nullptr, "FEATURES", FEATURES_SEGMENT}, 1.0f},
                                            CCase{{"heating/heating.sys", "HEATCTL"}, 0.7f},
-                                           CCase{{nullptr, "FEATURES", FEATURES_SEGMENT}, -1.5f}),
+                                           CCase{{nullptr, "FEATURES", FEATURES_SEGMENT}, -1.5f},
+                                           CCase{{nullptr, "EXACTF", EXACT_FEATURES.c_str()}, 1.0f},
+                                           CCase{{nullptr, "WIDTHS", EXACT_WIDTHS_SEGMENT}, 1.0f},
+                                           CCase{{nullptr, "WIDTHS", EXACT_WIDTHS_SEGMENT}, 1.9f}),
                          [](const auto& info) {
                              return std::string(info.param.source.segment) + "_" + std::to_string(info.index);
                          });
 
 TEST(CExportRefusalTest, SegmentThatCannotBeWrittenSaysWhy) {
-    LoadedSystem system;
-    const Segment* segment = system.load({nullptr, "lower",
-                                          "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
-                                          "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n"});
-    ASSERT_NE(segment, nullptr);
-    CExporter exporter(*segment);
-    std::string header;
-    std::string source;
-    EXPECT_FALSE(exporter.write(header, source));
-    EXPECT_EQ(exporter.error(), "the C name lower_B_OUT would stand for two things");
+    struct Case {
+        const char* segment;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"lower",
+         "SEGMENT lower\nIN A (0, 1)\nINOUT B (0, 1)\nOUT B_OUT (0, 1)\n"
+         "SYMBOL S (0, 0, 1, 1)\nIF A IS S THEN B_OUT IS S\nEND lower\n",
+         "the C name lower_B_OUT would stand for two things"},
+        {"INT8", "SEGMENT INT8\nIN A (0, 1)\nOUT MAX (0, 1)\nSYMBOL S (0, 0, 1, 1)\nIF A IS S THEN MAX IS S\nEND INT8\n",
+         "the C name INT8_MAX is a macro of <stdint.h>"},
+        {"UINT_LEAST16", "SEGMENT UINT_LEAST16\nLOCAL C (0, 1)\nEND UINT_LEAST16\n",
+         "the C name UINT_LEAST16_C is a macro of <stdint.h>"},
+    };
+    for (const Case& c : cases) {
+        LoadedSystem system;
+        const Segment* segment = system.load({nullptr, c.segment, c.text});
+        ASSERT_NE(segment, nullptr);
+        CExporter exporter(*segment);
+        std::string header;
+        std::string source;
+        EXPECT_FALSE(exporter.write(header, source));
+        EXPECT_EQ(exporter.error(), c.error);
+    }
 }
 
 // Nesting far deeper than any call stack holds is written without

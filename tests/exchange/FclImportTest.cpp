@@ -2,7 +2,9 @@
 // everything else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exchange/FclParser.h"
 #include "exchange/FclSegmentBuilder.h"
@@ -55,24 +57,41 @@ std::string tankWith(const std::string& from, const std::string& to) {
 
 struct Outcome {
     bool ok = false;
-    int line = 0;
+    int line = 0;  // of the first error
     std::string message;
+    std::vector<FclNote> errors;
+    std::vector<FclNote> warnings;
     std::string segment;
+
+    // An error with this line whose text holds the message.
+    bool hasError(int wanted, const std::string& text) const {
+        return std::any_of(errors.begin(), errors.end(), [&](const FclNote& e) {
+            return e.line == wanted && e.text.find(text) != std::string::npos;
+        });
+    }
+    std::string listed() const {
+        std::string text;
+        for (const FclNote& e : errors) text += std::to_string(e.line) + ": " + e.text + "\n";
+        return text;
+    }
 };
 
-Outcome import(const std::string& fcl) {
+Outcome import(const std::string& fcl, const std::string& blockName = {}) {
     Outcome outcome;
     FclParser parser;
     FclFunctionBlock block;
-    if (!parser.parse(fcl, block)) {
+    if (!parser.parse(fcl, block, blockName)) {
         outcome.line = parser.errorLine();
         outcome.message = parser.error();
+        outcome.errors = parser.errors();
         return outcome;
     }
     FclSegmentBuilder builder;
     outcome.ok = builder.build(block, "tank.fcl", outcome.segment);
     outcome.line = builder.errorLine();
     outcome.message = builder.error();
+    outcome.errors = builder.errors();
+    outcome.warnings = builder.warnings();
     return outcome;
 }
 
@@ -128,7 +147,8 @@ constexpr BadCase BAD_CASES[] = {
     {"TRAPEZOID 4 6 10 10", "TRAPEZOID 4 6 10", 12, "number expected"},
     {"TERM LOW := (0, 1) (4, 1) (6, 0)", "TERM LOW := ", 11, "membership function expected"},
     {"RANGE := (0 .. 10)", "RANGE := (10 .. 0)", 10, "minimum below its maximum"},
-    {"RANGE := (0 .. 100);\n", "", 19, "VALVE has no RANGE"},
+    {"RANGE := (0 .. 100);\n  TERM SHUT := 0;\n  TERM OPEN := 80;", "TERM SHUT := 0;\n  TERM OPEN := 0;", 19,
+     "VALVE has no RANGE, and its terms span none"},
     {"FLOW : REAL", "FLOW_RATE_OF_WATER : REAL", 4, "longer than 14 characters"},
     {"AND : MIN;", "OPTIONS : X;", 27, "RULE, AND, OR, ACT or END_RULEBLOCK expected"},
     {"VAR_OUTPUT", "VAR", 6, "VAR_INPUT, VAR_OUTPUT, FUZZIFY"},
@@ -140,11 +160,13 @@ constexpr BadCase BAD_CASES[] = {
     {"(0, 1) (4, 1) (6, 0)", "(0, 0) (6, 0)", 11, "never rises above degree 0"},
     {"TERM OUT := TRIANGLE -1 -0.5 0", "TERM OUT := 0.5", 16, "singleton"},
     {"AND : MIN", "AND : PROD", 27, "AND : PROD is not supported"},
-    {"AND : MIN;", "ACCU : MAX;", 27, "adds the weights of all fired rules"},
-    {"DEFAULT := NC;", "DEFAULT := NC; ACCU : MAX;", 24, "adds the weights of all fired rules"},
+    {"AND : MIN;", "ACCU : SUM;", 27, "adds the weights of all fired rules"},
+    {"DEFAULT := NC;", "DEFAULT := NC; ACCU : BSUM;", 24, "adds the weights of all fired rules"},
+    {"THEN VALVE IS SHUT;", "THEN VALVE IS OPEN; ACCU : MAX;", 29, "both conclude VALVE IS OPEN; a segment adds"},
+    {"(0, 1) (4, 1) (6, 0)", "(0, 1.5) (4, 1.5) (6, 0)", 11, "degree 1.5 outside 0 .. 1"},
     {"METHOD : COGS", "METHOD : COG", 23, "METHOD COGS expected"},
     {"METHOD : COGS;\n", "", 19, "has no METHOD"},
-    {"DEFAULT := NC", "DEFAULT := 0", 24, "DEFAULT := NC expected"},
+    {"DEFAULT := NC", "DEFAULT := 0 | 5", 24, "NC expected"},
     {"LEVEL IS LOW AND", "LEVEL IS VERY LOW AND", 28, "hedges are not supported"},
     {"FLOW IS IN THEN", "FLOW IS IN AND LEVEL IS LOW THEN", 29, "AND and OR mixed without parentheses"},
     {"IF LEVEL IS HIGH OR FLOW IS IN", "IF LEVEL IS HIGH OR LEVEL IS LOW", 29, "LEVEL is named twice"},
@@ -163,8 +185,7 @@ TEST(FclImportTest, BadInputIsAnErrorWithItsLine) {
     for (const BadCase& c : BAD_CASES) {
         const Outcome outcome = import(tankWith(c.from, c.to));
         EXPECT_FALSE(outcome.ok) << c.to;
-        EXPECT_EQ(outcome.line, c.line) << c.to << ": " << outcome.message;
-        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << c.to << ": " << outcome.message;
+        EXPECT_TRUE(outcome.hasError(c.line, c.message)) << c.to << ":\n" << outcome.listed();
     }
 }
 
@@ -175,6 +196,90 @@ TEST(FclImportTest, TextThatIsNoFunctionBlockIsAnError) {
         EXPECT_FALSE(outcome.message.empty()) << text;
         EXPECT_GE(outcome.line, 1) << text;
     }
+}
+
+// What other tools write: each variant imports, its segment holds the
+// fragments and the warnings name their lines.
+struct AcceptedCase {
+    const char* what;
+    std::string fcl;
+    std::vector<const char*> fragments;  // of the segment text
+    std::vector<std::pair<int, const char*>> warnings;
+};
+
+std::string replacedEverywhere(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(FclImportTest, WhatOtherToolsWriteIsRead) {
+    const AcceptedCase cases[] = {
+        {"byte-order mark and comments", "\xef\xbb\xbf/* first\n*/" + tankWith("END_FUZZIFY", "(* x *) END_FUZZIFY // y"),
+         {"EXACT_EDGES", "SYMBOL LOW OF LEVEL (0, 0, 4, 6)"}, {}},
+        {"short shape names", tankWith("TRIANGLE -1 -0.5 0", "trian -1 -0.5 0"), {"SYMBOL OUT OF FLOW (-1, -0.5, -0.5, 0)"}, {}},
+        {"TRAPE", tankWith("TRAPEZOID 4 6 10 10", "Trape 4 6 10 10"), {"SYMBOL HIGH OF LEVEL (4, 6, 10, 10)"}, {}},
+        {"weight 1.0 and no semicolon", tankWith("THEN VALVE IS SHUT;", "THEN VALVE IS SHUT with 1.0"),
+         {"IF LEVEL IS HIGH OR FLOW IS IN THEN VALVE IS SHUT"}, {}},
+        {"ACCU : MAX, each term concluded once", tankWith("AND : MIN;", "AND : MIN; ACCU : MAX;"), {"VALVE IS SHUT"}, {}},
+        {"a rule block without a name", tankWith("RULEBLOCK main", "RULEBLOCK"), {"VALVE IS OPEN"}, {}},
+        {"no RANGE", tankWith("RANGE := (0 .. 100);\n", ""), {"OUT VALVE (0, 80)"},
+         {{19, "VALVE has no RANGE: taken from its terms as (0 .. 80)"}}},
+        {"a singleton beyond the range", tankWith("TERM OPEN := 80;", "TERM OPEN := 120;"),
+         {"SYMBOL OPEN OF VALVE (100, 100, 100, 100, 1, 100)"}, {{22, "OPEN of VALVE at 120 lies outside its RANGE: taken as 100"}}},
+        {"an input fed by the clock", replacedEverywhere(TANK, "FLOW", "TIME"), {"IN  TIME (-1, 1)"},
+         {{4, "input TIME: a system feeds an input of this name from its clock"}}},
+        {"a default value", tankWith("DEFAULT := NC", "DEFAULT := -7"), {"INITIALIZATION\nPRE_PROCESSING\n  VALVE = - 7 ;\nEND\n"}, {}},
+        {"a start value", tankWith("DEFAULT := NC", "DEFAULT := 7 | NC"), {"INITIALIZATION\n  VALVE = 7 ;\nEND\n"}, {}},
+        {"no value", tankWith("DEFAULT := NC", "DEFAULT := nan"), {"END TANK"}, {}},
+        {"no DEFAULT", tankWith("DEFAULT := NC;", ""), {"END TANK"}, {{19, "VALVE has no DEFAULT: it keeps its value"}}},
+    };
+    for (const AcceptedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = import(c.fcl);
+        ASSERT_TRUE(outcome.ok) << outcome.listed();
+        for (const char* fragment : c.fragments) EXPECT_NE(outcome.segment.find(fragment), std::string::npos) << fragment << "\n" << outcome.segment;
+        ASSERT_EQ(outcome.warnings.size(), c.warnings.size());
+        for (std::size_t k = 0; k < c.warnings.size(); ++k) {
+            EXPECT_EQ(outcome.warnings[k].line, c.warnings[k].first);
+            EXPECT_NE(outcome.warnings[k].text.find(c.warnings[k].second), std::string::npos) << outcome.warnings[k].text;
+        }
+        testing::LoadedSystem system;
+        testing::TempDirectory directory;
+        EXPECT_TRUE(system.load(directory.writeFile("tank.seg", outcome.segment))) << outcome.segment;
+    }
+}
+
+// Errors all over the file are reported in one pass, each with its line.
+TEST(FclImportTest, EveryErrorOfTheFileIsReported) {
+    std::string fcl = tankWith("TERM LOW := (0, 1) (4, 1) (6, 0);", "TERM LOW := (0, 1) (4, 1) (6 0);");
+    fcl = fcl.replace(fcl.find("TRIANGLE -1 -0.5 0"), 18, "GAUSS 0 1");
+    fcl = fcl.replace(fcl.find("AND : MIN"), 9, "AND : PROD");
+    fcl = fcl.replace(fcl.find("LEVEL IS HIGH OR"), 16, "LEVEL IS VERY HIGH OR");
+    const Outcome outcome = import(fcl);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.hasError(11, "',' expected")) << outcome.listed();
+    EXPECT_TRUE(outcome.hasError(16, "membership shape GAUSS")) << outcome.listed();
+    EXPECT_TRUE(outcome.hasError(27, "AND : PROD is not supported")) << outcome.listed();
+    EXPECT_TRUE(outcome.hasError(29, "hedges are not supported")) << outcome.listed();
+    EXPECT_EQ(outcome.errors.size(), 4u) << outcome.listed();
+}
+
+// A file of several function blocks: the one named, never a guess.
+TEST(FclImportTest, OneOfSeveralBlocksIsChosenByName) {
+    const std::string fcl = std::string(TANK) + "\n" + replacedEverywhere(TANK, "tank", "pond");
+    const Outcome unnamed = import(fcl);
+    EXPECT_FALSE(unnamed.ok);
+    EXPECT_TRUE(unnamed.hasError(1, "holds 2 function blocks (TANK, POND); choose one with --block NAME")) << unnamed.listed();
+    const Outcome pond = import(fcl, "pond");
+    ASSERT_TRUE(pond.ok) << pond.listed();
+    EXPECT_NE(pond.segment.find("SEGMENT POND\n"), std::string::npos);
+    const Outcome missing = import(fcl, "lake");
+    EXPECT_TRUE(missing.hasError(1, "no FUNCTION_BLOCK lake (the file holds TANK, POND)")) << missing.listed();
+    // An error in the block not chosen does not count.
+    const Outcome other = import(tankWith("AND : MIN", "AND : PROD") + replacedEverywhere(TANK, "tank", "pond"), "pond");
+    EXPECT_TRUE(other.ok) << other.listed();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // here; both engines must then compute the same outputs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -53,14 +54,74 @@ IF A IS HIGH AND C IS MID THEN Y IS HI
 END MIXED
 )";
 
+// Edges the FCL must follow as the engine computes them: a foot below the
+// range's minimum, a falling edge ending at its maximum with its residual, an
+// edge whose truncated slope is 0, shoulders at values between codes.
+constexpr const char* EDGES_SEGMENT = R"(SEGMENT EDGES
+IN  A (0, 10)
+IN  B (0, 1)
+OUT Y (0, 100)
+SYMBOL LOW OF A (-5, 0, 2, 4)
+SYMBOL TOP OF A (3, 3.7, 7.3, 10)
+SYMBOL FAINT OF A (0, 9.5, 10, 10, 0.3)
+SYMBOL SMALL OF B (0, 0, 0.3, 0.8)
+SYMBOL LARGE OF B (0.3, 0.8, 1, 1)
+SYMBOL NONE OF Y (0, 0, 0, 0)
+SYMBOL HALF OF Y (50, 50, 50, 50)
+SYMBOL FULL OF Y (100, 100, 100, 100)
+IF A IS LOW AND B IS SMALL THEN Y IS NONE
+IF A IS TOP OR B IS LARGE THEN Y IS HALF
+IF A IS FAINT THEN Y IS FULL
+IF A IS LOW AND B IS LARGE THEN Y IS FULL
+END EDGES
+)";
+
+// The text of a segment given exact edges and weights, as imported, under a new name.
+std::string withExactEdges(const char* text, const std::string& name) {
+    std::string exact = text;
+    const std::string old = exact.substr(8, exact.find('\n') - 8);
+    exact.replace(0, exact.find('\n') + 1, "SEGMENT " + name + "\nEXACT_EDGES\nEXACT_WEIGHTS\n");
+    exact.replace(exact.rfind("END " + old), 4 + old.size(), "END " + name);
+    return exact;
+}
+const std::string EXACT_MIXED = withExactEdges(MIXED_SEGMENT, "EXACTMIXED");
+const std::string EXACT_EDGES_SEGMENT = withExactEdges(EDGES_SEGMENT, "EXACTEDGES");
+
 struct Difference {
     double largest = 0.0;  // as a fraction of the output's range
+    int compared = 0;      // outputs compared over all cycles
     std::string where;
 };
 
+// The peer's variable of that name in any case (ours are upper case).
+template <class Variable>
+Variable* peerVariable(const std::vector<Variable*>& variables, const std::string& name) {
+    for (Variable* v : variables) {
+        std::string upper = v->getName();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == name) return v;
+    }
+    return nullptr;
+}
+
+// Some enabled rule of the output fires with a degree of at least 0.0025,
+// and none lies below the cut-off of 0.002 (where the segment leaves out a
+// rule that the peer counts).
+bool someRuleFires(const Segment& segment, int16_t output) {
+    const RuleBase* rules = segment.ruleBase(output);
+    bool fires = false;
+    for (int16_t i = 0; rules != nullptr && i < rules->ruleCount(); ++i) {
+        if (!rules->ruleEnabled(i)) continue;
+        const uint16_t strength = rules->rule(i)->strength();
+        if (strength > 0 && strength < 100) return false;
+        fires = fires || strength >= 125;
+    }
+    return fires;
+}
+
 // Feeds both engines the same random input codes; returns the largest
-// difference of any output.
-Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed) {
+// difference of any output, where a rule of it fires when asked so.
+Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed, bool whereRulesFire = false) {
     RandomGenerator random(seed);
     Difference difference;
     std::vector<uint16_t> codes(ours.inputCount());
@@ -69,15 +130,19 @@ Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed) {
         testing::inferWithCodes(ours, codes);
         for (int16_t k = 0; k < ours.inputCount(); ++k) {
             const std::string name = testing::withoutBlank(ours.variableNameAt(ours.inputVariable(k)));
-            if (peer.hasInputVariable(name)) peer.getInputVariable(name)->setValue(ours.input(k)->decode(codes[k]));
+            if (fl::InputVariable* input = peerVariable(peer.inputVariables(), name)) {
+                input->setValue(ours.input(k)->decode(codes[k]));
+            }
         }
         peer.process();
         for (int16_t o = 0; o < ours.outputCount(); ++o) {
             const std::string name = testing::withoutBlank(ours.variableNameAt(ours.outputVariable(o)));
-            if (!peer.hasOutputVariable(name)) continue;
+            const fl::OutputVariable* output = peerVariable(peer.outputVariables(), name);
+            if (output == nullptr || (whereRulesFire && !someRuleFires(ours, o))) continue;
+            ++difference.compared;
             const ScaledValue& value = *ours.output(o);
             const double mine = value.decode(value.current());
-            const double theirs = peer.getOutputVariable(name)->getValue();
+            const double theirs = output->getValue();
             const double off = std::fabs(mine - theirs) / (value.maximum() - value.minimum());
             if (!(off <= difference.largest)) {
                 difference.largest = off;
@@ -109,8 +174,12 @@ Segment* importFcl(const std::string& fcl, LoadedSystem& system, const std::stri
     return system.load({nullptr, name.c_str(), text.c_str()});
 }
 
-const SegmentSource EXPORTED[] = {
-    {"heating/heating.sys", "HEATCTL"}, {"datatable/heating_curve.sys", "CURVE"}, {nullptr, "MIXED", MIXED_SEGMENT}};
+const SegmentSource EXPORTED[] = {{"heating/heating.sys", "HEATCTL"},
+                                  {"datatable/heating_curve.sys", "CURVE"},
+                                  {nullptr, "MIXED", MIXED_SEGMENT},
+                                  {nullptr, "EDGES", EDGES_SEGMENT},
+                                  {nullptr, "EXACTMIXED", EXACT_MIXED.c_str()},
+                                  {nullptr, "EXACTEDGES", EXACT_EDGES_SEGMENT.c_str()}};
 
 class FclExportPeerTest : public ::testing::TestWithParam<SegmentSource> {};
 
@@ -184,9 +253,82 @@ TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
     EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
 }
 
+// A tipper built in fuzzylite: edges of any width, output constants,
+// aggregation by maximum, no value where no rule fires, rule weights of 1.
+std::unique_ptr<fl::Engine> fuzzyliteTipper() {
+    auto engine = std::make_unique<fl::Engine>("TIPPER");
+    auto* service = new fl::InputVariable("SERVICE", 0.0, 10.0);
+    service->addTerm(new fl::Trapezoid("POOR", 0.0, 0.0, 1.5, 4.2));
+    service->addTerm(new fl::Triangle("GOOD", 1.5, 5.0, 8.7));
+    service->addTerm(new fl::Trapezoid("GREAT", 6.1, 9.3, 10.0, 10.0));
+    engine->addInputVariable(service);
+    auto* food = new fl::InputVariable("FOOD", 0.0, 10.0);
+    food->addTerm(new fl::Trapezoid("RANCID", 0.0, 0.0, 0.5, 8.0));
+    food->addTerm(new fl::Trapezoid("TASTY", 2.0, 9.5, 10.0, 10.0));
+    engine->addInputVariable(food);
+    auto* tip = new fl::OutputVariable("TIP", 0.0, 30.0);
+    tip->setAggregation(new fl::Maximum);
+    tip->setDefuzzifier(new fl::WeightedAverage(fl::WeightedAverage::TakagiSugeno));
+    tip->setDefaultValue(fl::nan);
+    tip->addTerm(new fl::Constant("CHEAP", 5.0));
+    tip->addTerm(new fl::Constant("AVERAGE", 15.0));
+    tip->addTerm(new fl::Constant("GENEROUS", 25.0));
+    engine->addOutputVariable(tip);
+    auto* rules = new fl::RuleBlock("");
+    rules->setConjunction(new fl::Minimum);
+    rules->setDisjunction(new fl::Maximum);
+    rules->setImplication(new fl::Minimum);
+    for (const char* text : {"if SERVICE is POOR or FOOD is RANCID then TIP is CHEAP with 1.0",
+                             "if SERVICE is GOOD then TIP is AVERAGE",
+                             "if SERVICE is GREAT and FOOD is TASTY then TIP is GENEROUS with 1.0"}) {
+        rules->addRule(fl::Rule::parse(text, engine.get()));
+    }
+    engine->addRuleBlock(rules);
+    return engine;
+}
+
+std::string testFile(const std::string& name) {
+    std::ifstream in(std::string(TAVREL_TEST_DATA "/") + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
+// FCL as other tools write it, read here and by fuzzylite: both compute the
+// same outputs wherever some rule fires with a degree of at least 0.0025
+// and no rule is cut off (below 0.002 a rule weighs nothing in a segment;
+// with no other rule the segment holds its output).
+TEST(FclImportPeerTest, FilesOfOtherToolsComputeAsFuzzyliteDoes) {
+    struct Case {
+        const char* what;
+        std::string fcl;
+        const char* segment;
+    };
+    const Case cases[] = {
+        {"the tipping problem (tipper.fcl)", testFile("tipper.fcl"), "TIPPER"},
+        {"a tipper fuzzylite writes", fl::FclExporter().toString(fuzzyliteTipper().get()), "TIPPER"},
+        {"points, NOT, two outputs and rule blocks (plant.fcl)", testFile("plant.fcl"), "PLANT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedSystem system;
+        Segment* segment = importFcl(c.fcl, system, c.segment);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->edgeMode(), EdgeMode::EXACT);
+        EXPECT_TRUE(segment->exactWeights());
+        std::unique_ptr<fl::Engine> peer = testing::fuzzyliteFromFcl(c.fcl);
+        const Difference difference = comparePeers(*segment, *peer, 1234, true);
+        std::printf("largest difference importing %s: %.5f %% of the range over %d outputs (%s)\n", c.what,
+                    difference.largest * 100.0, difference.compared, difference.where.c_str());
+        EXPECT_GE(difference.compared, CYCLES / 2);
+        EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+    }
+}
+
 // Export, import, export: the second text equals the first from the
 // function block on (the comment block lists the parts a segment read
-// from FCL no longer has).
+// from FCL no longer has), also for an edge whose truncated slope is 0.
 TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
     for (const SegmentSource& c : EXPORTED) {
         LoadedSystem original;
@@ -196,6 +338,9 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
         LoadedSystem imported;
         Segment* segment = importFcl(first, imported, c.segment);
         ASSERT_NE(segment, nullptr);
+        // The points of truncated slopes bring the segment back without exact edges.
+        EXPECT_EQ(segment->edgeMode(), exported->edgeMode()) << c.segment;
+        EXPECT_EQ(segment->exactWeights(), exported->exactWeights()) << c.segment;
         const std::string second = writeFcl(*segment);
         const auto body = [](const std::string& text) { return text.substr(text.find("FUNCTION_BLOCK")); };
         EXPECT_EQ(body(first), body(second)) << c.segment;
@@ -203,6 +348,33 @@ TEST(FclRoundTripTest, ExportImportExportGivesTheSameText) {
             EXPECT_EQ(first, second) << c.segment;
         }
     }
+}
+
+// An output that only relative rules set, and an input only they read,
+// stay out of the function block (a DEFUZZIFY or FUZZIFY without TERM
+// cannot be read back), named in the comment block.
+TEST(FclExportTest, VariablesOfRelativeRulesAloneAreLeftOut) {
+    LoadedSystem system;
+    Segment* segment = system.load({nullptr, "RELATIVE", R"(SEGMENT RELATIVE
+IN  A (0, 10)
+IN  B (0, 10)
+OUT Y (0, 100)
+OUT Z (0, 100)
+SYMBOL LOW OF A (0, 0, 4, 6)
+SYMBOL LOW OF B (0, 0, 4, 6)
+SYMBOL MID OF Y (40, 50, 50, 60)
+IF A IS LOW THEN Y IS MID
+IF B IS LOW THEN Z + 1
+END RELATIVE
+)"});
+    ASSERT_NE(segment, nullptr);
+    const std::string text = writeFcl(*segment);
+    EXPECT_EQ(text.find("DEFUZZIFY Z"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FUZZIFY B"), std::string::npos) << text;
+    EXPECT_NE(text.find("//   output Z: no rule FCL can say uses it"), std::string::npos) << text;
+    EXPECT_NE(text.find("//   input B: no rule FCL can say uses it"), std::string::npos) << text;
+    LoadedSystem imported;
+    EXPECT_NE(importFcl(text, imported, "RELATIVE"), nullptr);
 }
 
 // A relative THEN moves the output by its change, a change of 0 included;

@@ -419,5 +419,76 @@ TEST(SegmentTest, TheHundredthRuleOfAnOutputIsRefused) {
     EXPECT_TRUE(s->runCycle(1.0f));
 }
 
+// EXACT_EDGES gives every set of the segment exact edges, copies included:
+// a falling edge over 80 % of the range reaches 0 at its foot, where the
+// truncated slope (1) leaves 23786 of 50000.
+TEST(SegmentTest, ExactEdgesDeclarationReachesEverySet) {
+    const char* const BODY =
+        "IN  TEMP (0, 100)\nOUT HEAT (0, 10)\nSYMBOL COLD OF TEMP (0, 0, 0, 80)\n"
+        "SYMBOL ON OF HEAT (5, 10, 10, 10)\nIF TEMP IS COLD THEN HEAT IS ON\nEND S\n";
+    struct Case {
+        const char* declaration;
+        EdgeMode mode;
+        uint16_t degreeAtFoot;
+    };
+    for (const Case& c : {Case{"", EdgeMode::TRUNCATED, 23786}, Case{"EXACT_EDGES\n", EdgeMode::EXACT, 0},
+                          Case{"exact_edges ;\n", EdgeMode::EXACT, 0}}) {
+        SCOPED_TRACE(c.declaration);
+        auto s = loadSegment(std::string("S\n") + c.declaration + BODY);
+        ASSERT_TRUE(s.loaded);
+        EXPECT_TRUE(s.lines().empty()) << s.lines().front();
+        Segment copy(*s, nullptr);
+        ASSERT_TRUE(copy.compileRules());
+        for (Segment* segment : {s.segment.get(), &copy}) {
+            EXPECT_EQ(segment->edgeMode(), c.mode);
+            ASSERT_EQ(segment->setCount(), 1);
+            EXPECT_EQ(segment->set(0)->edgeMode(), c.mode);
+            EXPECT_EQ(segment->ruleBase(0)->rule(0)->consequent()->edgeMode(), c.mode);
+            segment->input(0)->set(segment->input(0)->encode(80.0f));
+            EXPECT_EQ(segment->set(0)->membership(), c.degreeAtFoot);
+        }
+    }
+}
+
+// EXACT_WEIGHTS gives every rule base of the segment, and of its copies,
+// exact weights; without it they count hundredths.
+TEST(SegmentTest, ExactWeightsDeclarationReachesEveryRuleBase) {
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact);
+        auto s = loadSegment(std::string("S\n") + (exact ? "EXACT_WEIGHTS ;\n" : "") +
+                             "IN A (0, 1)\nOUT X (0, 1)\nOUT Y (0, 1)\nSYMBOL ON (1, 1, 1, 1)\n"
+                             "IF A IS ON THEN X IS ON\nIF A IS ON THEN Y IS ON\nEND S\n");
+        ASSERT_TRUE(s.loaded);
+        Segment copy(*s, nullptr);
+        ASSERT_TRUE(copy.compileRules());
+        for (const Segment* segment : {s.segment.get(), &copy}) {
+            EXPECT_EQ(segment->exactWeights(), exact);
+            EXPECT_EQ(segment->edgeMode(), EdgeMode::TRUNCATED);
+            for (int16_t o = 0; o < 2; ++o) EXPECT_EQ(segment->ruleBase(o)->exactWeights(), exact);
+        }
+    }
+}
+
+// The declaration is a word of the top level only: a variable of that name
+// reads as before in rules, statements, ENABLE and expressions.
+TEST(SegmentTest, AVariableNamedLikeTheDeclarationStaysAVariable) {
+    auto s = loadSegment(
+        "S\nIN EXACT_EDGES (0, 100)\nLOCAL B (0, 100)\nLOCAL EXACT_WEIGHTS (0, 9)\nOUT Y (0, 10)\n"
+        "SYMBOL HIGH OF EXACT_EDGES (0, 100, 100, 100)\nSYMBOL ON OF Y (10, 10, 10, 10)\n"
+        "IF EXACT_EDGES IS HIGH THEN Y IS ON\n"
+        "INITIALIZATION\n  EXACT_EDGES = 40 ;\n  B = EXACT_EDGES + 1 ;\n"
+        "  IF EXACT_EDGES > 30 THEN\n    EXACT_EDGES = EXACT_EDGES + 10 ;\n  ENDIF\n  EXACT_WEIGHTS = 3 ;\nEND\n"
+        "ENABLE = EXACT_EDGES > 0 ;\nEND S\n");
+    ASSERT_TRUE(s.loaded);
+    EXPECT_TRUE(s.lines().empty()) << s.lines().front();
+    EXPECT_EQ(s->edgeMode(), EdgeMode::TRUNCATED);
+    s->runInitialization();
+    EXPECT_NEAR(valueOf(*s, "B"), 41.0f, 0.01f);
+    EXPECT_NEAR(valueOf(*s, "EXACT_EDGES"), 50.0f, 0.01f);
+    EXPECT_NEAR(valueOf(*s, "EXACT_WEIGHTS"), 3.0f, 0.01f);
+    EXPECT_FALSE(s->exactWeights());
+    EXPECT_EQ(s->ruleCount(), 1);
+}
+
 }  // namespace
 }  // namespace tavrel
