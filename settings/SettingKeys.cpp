@@ -50,6 +50,8 @@ constexpr const char* KEY_NAMES[] = {
     "STATISTIC_REPORT_FILE",
     "END_CONFIGURATION",
     "SKIP_UNCHANGED",
+    "ADAPT_BATCH",
+    "ADAPT_JOBS",
     "",
 };
 static_assert(std::size(KEY_NAMES) == SETTING_KEY_COUNT + 1);

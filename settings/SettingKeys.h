@@ -52,9 +52,11 @@ enum class SettingKey : int16_t {
     STATISTIC_REPORT_FILE,
     END_CONFIGURATION,
     SKIP_UNCHANGED,
+    ADAPT_BATCH,
+    ADAPT_JOBS,
 };
 
-inline constexpr int16_t SETTING_KEY_COUNT = 45;
+inline constexpr int16_t SETTING_KEY_COUNT = 47;
 
 // The key names as a keyword list, ended by an empty entry.
 std::span<const char* const> settingKeyNames();
