@@ -65,6 +65,9 @@ EvaluationWorker::EvaluationWorker(const EvaluationSetup& setup)
     : parts_(std::make_unique<Parts>()), setup_(setup) {
     ConfiguredSystem& system = parts_->system;
     system.setConsole(nullptr);
+    // Inputs are linked as the files load, and how depends on this.
+    system.setSimulationOnly(setup.simulationOnly);
+    system.setSimulatedTime(true);
     if (!system.loadSegments(setup.files)) {
         throw std::runtime_error("a worker could not load the system: " + parts_->messages.text);
     }
@@ -74,8 +77,6 @@ EvaluationWorker::EvaluationWorker(const EvaluationSetup& setup)
         setup.evaluationResultIndex >= evaluation->outputCount()) {
         throw std::runtime_error("a worker's system has not the adapt and evaluation segments of the driver's");
     }
-    system.setSimulatedTime(true);
-    system.setSimulationOnly(setup.simulationOnly);
     system.setFeedback(setup.feedback);
     parts_->context.displayRules = false;
     parts_->candidate = std::make_unique<AdaptSegment>(*adaptSegment, parts_->context);

@@ -18,7 +18,7 @@ struct EvaluationSetup {
     int16_t adaptIndex = -1;
     int16_t evaluationIndex = -1;
     int16_t evaluationResultIndex = -1;
-    bool simulationOnly = true;
+    bool simulationOnly = false;
     bool feedback = false;
     float testTime = 0.0f;
     int16_t evalSamples = 1;

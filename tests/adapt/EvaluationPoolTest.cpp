@@ -33,6 +33,7 @@ struct EvaluationPoolTest : ::testing::Test {
         setup.adaptIndex = driver.adaptIndex();
         setup.evaluationIndex = driver.evaluationIndex();
         setup.evaluationResultIndex = driver.evaluationResultIndex();
+        setup.simulationOnly = driver.simulationOnly();
         setup.feedback = driver.feedback();
         setup.testTime = settings.testTime;
         setup.evalSamples = settings.evalSamples;
