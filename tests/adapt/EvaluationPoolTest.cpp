@@ -13,6 +13,8 @@
 #include "settings/SettingsReader.h"
 #include "shell/runcontrol/OffscreenShell.h"
 #include "tests/support/CollectingMessageSink.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TextFile.h"
 
 namespace tavrel {
 namespace {
@@ -88,6 +90,45 @@ TEST_F(EvaluationPoolTest, WorkersScoreAsTheDriversOwnSystemAndReportWhatTheyCan
 TEST_F(EvaluationPoolTest, AWorkerThatCannotLoadTheSystemSaysSo) {
     setup.files = {"/nonexistent/heating.sys"};
     EXPECT_THROW(EvaluationPool(setup, 2, settings.minScore), std::runtime_error);
+}
+
+// The adapt log and plot data of 21 iterations in batches of five, scored
+// by the driver's own system (workers 0) or by workers.
+std::string batchRun(int workers, const std::filesystem::path& directory) {
+    ManualClock clock;
+    testing::CollectingMessageSink messages;
+    Settings settings;
+    settings.testTime = 1.0f;
+    settings.maxBestItems = 6;
+    settings.adaptBatch = 5;
+    settings.enableAdaptLog = settings.enableDetailAdaptLog = settings.enablePlotDataLog = true;
+    settings.adaptLogFile = (directory / "a.log").string();
+    settings.plotDataFile = (directory / "a.dat").string();
+    SettingsReader reader(settings, nullptr, &messages, nullptr, nullptr);
+    RandomGenerator random(12);
+    OffscreenShell screen(messages, settings);
+    AdaptDriver driver(clock, screen.dialogs(), messages, reader, settings, screen.monitor(), random);
+    driver.setConsole(nullptr);
+    driver.setSimulatedTime(true);
+    driver.setTimeIncrement(0.06f);
+    const std::vector<std::string> files{HEATING};
+    if (!driver.loadSegments(files)) return "not loaded";
+    std::string reason;
+    if (workers > 0 && !driver.startWorkers(workers, reason)) return reason;
+    driver.maxIteration = 21;
+    driver.runAdaptMode();
+    driver.closeAdaptFiles();
+    return testing::fileText(directory / "a.log") + testing::fileText(directory / "a.dat");
+}
+
+TEST(AdaptBatchWorkersTest, WorkersWriteWhatTheDriversOwnSystemWrites) {
+    testing::TempDirectory own, two, three;
+    const std::string expected = batchRun(0, own.path());
+    std::size_t entries = 0;
+    for (const std::string& line : testing::textLines(expected)) entries += line.starts_with("Iteration=") ? 1 : 0;
+    EXPECT_EQ(entries, 21u);
+    EXPECT_EQ(batchRun(2, two.path()), expected);
+    EXPECT_EQ(batchRun(3, three.path()), expected);
 }
 
 }  // namespace
