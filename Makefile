@@ -3,6 +3,8 @@
 #                        without a display)
 # make test              install what is missing, build, run every test
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
+# make test TSAN=1       the same with ThreadSanitizer (the threads that score
+#                        adapt candidates)
 # make bench             build optimised and run the benchmarks
 # make fuzz              build the libFuzzer targets (clang) and run each for
 #                        FUZZ_SECONDS (default 60); FUZZ_TARGETS= picks some,
@@ -19,6 +21,9 @@ JOBS ?= 2
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build/asan
 CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD_DIR ?= build/tsan
+CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TSAN=ON
 else
 BUILD_DIR ?= build/release
 CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo

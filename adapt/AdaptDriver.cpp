@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <strings.h>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
+#include "adapt/EvaluationPool.h"
+#include "adapt/EvaluationWorker.h"
+#include "adapt/PresetJudgement.h"
 #include "adapt/SameComputation.h"
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
@@ -200,7 +204,13 @@ int AdaptDriver::runAdaptMode() {
     enterAdaptMode();
     stopping_.startRun(bestList_.itemCount() == 0, bestList_.best());
     running_ = true;
-    while (running_) runIteration();
+    evaluationFailed_ = false;
+    while (running_) {
+        if (bestList_.itemCount() > 0 && settings_.adaptBatch > 1)
+            runBatch();
+        else
+            runIteration();
+    }
     leaveAdaptMode();
     return lastKey_;
 }
@@ -266,6 +276,11 @@ void AdaptDriver::runIteration() {
     }
     AdaptSegment& candidate = *current_;
     if (!candidateRun_) drawCandidateLines(candidate);
+    recordIteration(candidate);
+    afterIteration();
+}
+
+void AdaptDriver::recordIteration(AdaptSegment& candidate) {
     insertCandidate(candidate);
     statistics_.recordStats(candidate, context_.actionType);
     writeLogEntry(candidate);
@@ -274,7 +289,9 @@ void AdaptDriver::runIteration() {
     }
     stopping_.recordIteration(bestList_.best());
     if (iterationListener_) iterationListener_(*this);
+}
 
+void AdaptDriver::afterIteration() {
     if (maxIteration > 0 && iteration_ >= maxIteration) {
         running_ = false;
     } else if (stopAfterIteration_ || stopping_.reached() != StoppingRules::Reason::NONE) {
@@ -290,6 +307,133 @@ void AdaptDriver::runIteration() {
         else
             messages().postMessage(WARNING);
     }
+}
+
+void AdaptDriver::runBatch() {
+    stopAfterIteration_ = false;
+    std::vector<BatchEntry> batch = breedBatch(batchCount());
+    const bool interrupted = scoreBatch(batch);
+    for (BatchEntry& entry : batch) {
+        if (!entry.failure.empty()) {
+            reportFailure(entry);
+            running_ = false;
+            break;
+        }
+        if (!entry.ready) break;
+        insertBatchEntry(entry);
+        if (interrupted) continue;
+        afterIteration();
+        if (!running_) break;
+    }
+    if (interrupted) running_ = false;
+    for (BatchEntry& entry : batch) retire(entry.candidate);
+}
+
+// A batch ends where the iterations of the run end.
+int32_t AdaptDriver::batchCount() const {
+    int32_t count = settings_.adaptBatch;
+    if (maxIteration > 0) count = std::min<int32_t>(count, maxIteration - iteration_);
+    return std::max<int32_t>(count, 1);
+}
+
+// Each candidate is bred as in an iteration of its own; the random draws
+// come in the same order as they would one by one.
+std::vector<AdaptDriver::BatchEntry> AdaptDriver::breedBatch(int32_t count) {
+    std::vector<BatchEntry> batch;
+    const bool listFull = bestList_.full();
+    deferEvaluation_ = true;
+    for (int32_t k = 0; k < count; ++k) {
+        if (current_ == nullptr) current_ = previous_->cloneSegment();
+        mateIndex_ = -1;
+        candidatePending_ = false;
+        breedNextCandidate();
+        BatchEntry entry;
+        entry.parentIndex = parentIndex_;
+        entry.mateIndex = mateIndex_;
+        entry.action = context_.actionType;
+        entry.run = candidatePending_;
+        entry.ready = !candidatePending_;
+        entry.listWasFull = listFull;
+        entry.candidate = std::move(current_);
+        batch.push_back(std::move(entry));
+    }
+    deferEvaluation_ = false;
+    return batch;
+}
+
+bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
+    if (pool_ != nullptr) {
+        scoreOnWorkers(batch);
+        return false;
+    }
+    for (BatchEntry& entry : batch) {
+        if (!running_ || stopAfterIteration_) break;
+        if (!entry.run) continue;
+        runCandidate(*entry.candidate, entry.listWasFull, &entry.results);
+        entry.ready = true;
+    }
+    const bool interrupted = !running_ || stopAfterIteration_;
+    running_ = true;
+    stopAfterIteration_ = false;
+    return interrupted;
+}
+
+void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
+    std::vector<EvaluationJob> jobs;
+    std::vector<BatchEntry*> scored;
+    for (BatchEntry& entry : batch) {
+        if (!entry.run) continue;
+        EvaluationJob job;
+        job.genes = makeBestItem(*entry.candidate);
+        job.stopOnFailure = entry.listWasFull;
+        jobs.push_back(std::move(job));
+        scored.push_back(&entry);
+    }
+    try {
+        pool_->evaluate(jobs);
+    } catch (const std::exception& error) {
+        for (EvaluationJob& job : jobs) {
+            if (job.results.empty() && job.failure.empty()) job.failure = error.what();
+        }
+    }
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        scored[j]->results = std::move(jobs[j].results);
+        scored[j]->failure = std::move(jobs[j].failure);
+        scored[j]->ready = scored[j]->failure.empty();
+    }
+}
+
+// The candidate is judged against the list as it stands at its turn, as if
+// it had been scored then.
+void AdaptDriver::insertBatchEntry(BatchEntry& entry) {
+    ++iteration_;
+    parentIndex_ = entry.parentIndex;
+    mateIndex_ = entry.mateIndex;
+    context_.actionType = entry.action;
+    candidateRun_ = entry.run;
+    retire(current_);
+    current_ = std::move(entry.candidate);
+    AdaptSegment& candidate = *current_;
+    placeCandidate(&candidate);
+    if (entry.run) {
+        const PresetJudgement judgement(settings_.minScore, bestList_.full(), entry.results);
+        candidate.setScore(judgement.score());
+        candidate.setEvaluated(judgement.evaluated());
+        judgeAgainstList(candidate);
+        drawCandidateLines(candidate);
+        if (statusRecorded()) setStatusLine(3, judgement.statusLine(LINE4_TEMPLATE));
+    } else {
+        drawCandidateLines(candidate);
+    }
+    recordIteration(candidate);
+}
+
+void AdaptDriver::reportFailure(const BatchEntry& entry) {
+    evaluationFailed_ = true;
+    char first[160];
+    std::snprintf(first, sizeof first, "The candidate of iteration %d (%s, from place %d) could not be scored:",
+                  iteration_ + 1, entry.candidate->methodName().c_str(), entry.parentIndex);
+    showLines(first, entry.failure);
 }
 
 // Reading the free memory costs more than an iteration: it is read once a
@@ -399,9 +543,18 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
         skippedUnchanged_ = true;
         return;
     }
+    if (deferEvaluation_) {
+        candidatePending_ = true;
+        return;
+    }
     const bool listWasFull = bestList_.full();
     candidateRun_ = true;
     drawCandidateLines(candidate);
+    runCandidate(candidate, listWasFull, nullptr);
+    judgeAgainstList(candidate);
+}
+
+void AdaptDriver::runCandidate(AdaptSegment& candidate, bool listWasFull, std::vector<float>* results) {
     candidate.setEvaluated(true);
     placeCandidate(&candidate);
     // A score depends on the candidate alone, not on what ran before it.
@@ -415,7 +568,7 @@ void AdaptDriver::evaluateCandidate(AdaptSegment& candidate) {
     const int32_t warmUp = warmUpSteps(settings_.testTime, cycle);
     settings_.plotDuration = cycle * (static_cast<float>(warmUp) + settings_.evalSamples - 0.5f);
     showCandidate(candidate);
-    sampleEvaluation(candidate, warmUp, listWasFull);
+    sampleEvaluation(candidate, warmUp, listWasFull, results);
 }
 
 // In the window the candidate gets the adapt segment's display and shows it.
@@ -435,14 +588,13 @@ void AdaptDriver::showCandidate(AdaptSegment& candidate) {
     if (settings_.windowSplit >= MONITOR_SPLIT_LIMIT) showMonitor();
 }
 
-void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull) {
+void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull,
+                                   std::vector<float>* results) {
     const int16_t samples = std::max<int16_t>(settings_.evalSamples, 1);
     const int16_t presets = presetSamples();
     const ScaledValue& result = *evaluationSegment_->output(evaluationResultIndex_);
-    float sum = 0.0f;
-    int16_t i = 0;
-    bool continuing = true;
-    while (running_ && continuing && i < presets) {
+    PresetJudgement judgement(settings_.minScore, listWasFull);
+    for (int16_t i = 0; running_ && judgement.continuing() && i < presets; ++i) {
         for (int16_t s = 0; s < segmentCount(); ++s) {
             if (Segment* seg = segment(s)) {
                 seg->runInitialization();
@@ -457,23 +609,19 @@ void AdaptDriver::sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool
             total += result.decode(result.current());
         }
         const float value = total / samples;
-        if (settings_.minScore > value) candidate.setEvaluated(false);
-        sum += value;
-        continuing = candidate.evaluated() || !listWasFull;
-
-        if (statusRecorded()) {
-            std::string line4 = LINE4_TEMPLATE;
-            formatRealField(sum / (i + 1), line4, 8, 6);
-            appendRealField(value, line4, 7);
-            line4 += ' ';
-            if (!continuing) line4 += "Evaluation Failed";
-            setStatusLine(3, line4);
+        judgement.add(value);
+        candidate.setEvaluated(judgement.evaluated());
+        if (results != nullptr) {
+            results->push_back(value);
+        } else if (statusRecorded()) {
+            setStatusLine(3, judgement.statusLine(LINE4_TEMPLATE));
         }
-
         pauseAfterSample();
-        ++i;
     }
-    candidate.setScore(i > 0 ? sum / i : 0.0f);
+    candidate.setScore(judgement.score());
+}
+
+void AdaptDriver::judgeAgainstList(AdaptSegment& candidate) const {
     if (bestList_.itemCount() > 0 && candidate.evaluated()) {
         bool beatsMember = false;
         for (int16_t m = 0; m < bestList_.itemCount(); ++m) {
@@ -575,6 +723,29 @@ bool AdaptDriver::writeStatistics() {
     timingReport(timing);
     return files_.appendStatistics(first + AdaptStatistics::timingLines(timing) + statistics_.methodTable());
 }
+
+bool AdaptDriver::startWorkers(int count, std::string& reason) {
+    pool_.reset();
+    if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) return true;
+    EvaluationSetup setup;
+    setup.files = loadedFiles();
+    setup.adaptIndex = adaptIndex_;
+    setup.evaluationIndex = evaluationIndex_;
+    setup.evaluationResultIndex = evaluationResultIndex_;
+    setup.simulationOnly = simulationOnly();
+    setup.feedback = feedback();
+    setup.testTime = settings_.testTime;
+    setup.evalSamples = settings_.evalSamples;
+    try {
+        pool_ = std::make_unique<EvaluationPool>(setup, count, settings_.minScore);
+    } catch (const std::exception& error) {
+        reason = error.what();
+        return false;
+    }
+    return true;
+}
+
+int AdaptDriver::workerCount() const { return pool_ != nullptr ? pool_->workerCount() : 0; }
 
 std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
     if (place < 0 || place >= bestList_.itemCount() || adaptIndex_ < 0) return nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adapt/AdaptContext.h"
 #include "adapt/AdaptFiles.h"
@@ -20,6 +21,8 @@ namespace tavrel {
 
 class AdaptSegment;
 class Clock;
+class EvaluationPool;
+class PresetJudgement;
 class RandomGenerator;
 
 // Adapt mode: per iteration a parent is chosen from the best list by rank,
@@ -63,6 +66,14 @@ public:
     void findAdaptSegments();
     // Runs adapt mode until stopped; returns the last key.
     int runAdaptMode();
+    // Batches (ADAPT_BATCH above 1) are scored by workers on threads of
+    // their own, each loading the system's files again; false with a reason
+    // when a worker cannot load them. Without workers the driver's own
+    // system scores every candidate.
+    bool startWorkers(int count, std::string& reason);
+    int workerCount() const;
+    // Whether a worker could not score a candidate, which ended the run.
+    bool evaluationFailed() const { return evaluationFailed_; }
 
     // Option items.
     void resetAdaptList();
@@ -170,6 +181,20 @@ private:
         AdaptDriver& driver_;
     };
 
+    // A candidate of a batch: bred, then scored, then inserted.
+    struct BatchEntry {
+        std::unique_ptr<AdaptSegment> candidate;
+        int16_t parentIndex = 0;
+        int16_t mateIndex = -1;
+        AdaptAction action = AdaptAction::CHANGE_RULES;
+        // Scored by a run of the system (not already by breeding).
+        bool run = false;
+        bool listWasFull = false;
+        bool ready = false;
+        std::vector<float> results;
+        std::string failure;
+    };
+
     void evaluateCandidate(AdaptSegment& candidate) override;
     AdaptSegment* chooseSegmentMate() override;
 
@@ -177,12 +202,31 @@ private:
     void enterAdaptMode();
     void leaveAdaptMode();
     void runIteration();
+    // Breeds the candidates of a batch from the list as it stands, scores
+    // them, then inserts them in breeding order as one-by-one iterations.
+    void runBatch();
+    int32_t batchCount() const;
+    std::vector<BatchEntry> breedBatch(int32_t count);
+    // Whether the user ended the run while the driver's own system scored.
+    bool scoreBatch(std::vector<BatchEntry>& batch);
+    void scoreOnWorkers(std::vector<BatchEntry>& batch);
+    void insertBatchEntry(BatchEntry& entry);
+    void reportFailure(const BatchEntry& entry);
+    // Insertion, statistics, log and plot lines of the iteration's candidate.
+    void recordIteration(AdaptSegment& candidate);
+    // Stops, delays and pauses after an iteration.
+    void afterIteration();
+    // Runs the candidate through the presets; with results, keeps each
+    // preset's result there instead of drawing status line 4.
+    void runCandidate(AdaptSegment& candidate, bool listWasFull, std::vector<float>* results);
+    // Evaluated stays set only when the candidate beats a member.
+    void judgeAgainstList(AdaptSegment& candidate) const;
     bool memoryLow();
     void breedNextCandidate();
     void startList();
     void showCandidate(AdaptSegment& candidate);
     void showMonitor();
-    void sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull);
+    void sampleEvaluation(AdaptSegment& candidate, int32_t warmUp, bool listWasFull, std::vector<float>* results);
     void pauseAfterSample();
     void insertCandidate(AdaptSegment& candidate);
     void writeLogEntry(const AdaptSegment& candidate);
@@ -223,6 +267,11 @@ private:
     // Candidates computing as their parent that may still be bred again.
     int unchangedSkipsLeft_ = 0;
     bool skippedUnchanged_ = false;
+    // While a batch is bred, candidates are only marked to be scored.
+    bool deferEvaluation_ = false;
+    bool candidatePending_ = false;
+    bool evaluationFailed_ = false;
+    std::unique_ptr<EvaluationPool> pool_;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;

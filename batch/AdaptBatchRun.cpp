@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "adapt/AdaptDriver.h"
 #include "adapt/AdaptSegment.h"
@@ -79,6 +80,13 @@ bool plotThisRun(const Settings& settings, std::uintmax_t plotDataStart, const s
     return true;
 }
 
+// --jobs, else ADAPT_JOBS, else one per core.
+int jobCount(const BatchOptions& options, const Settings& settings) {
+    if (options.adaptJobs) return *options.adaptJobs;
+    if (settings.adaptJobs > 0) return settings.adaptJobs;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
@@ -101,11 +109,23 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     driver.stoppingRules().stallLimit = options.stallLimit.value_or(0);
     driver.stoppingRules().timeBudget = static_cast<float>(options.timeBudget.value_or(0.0));
     driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
+    if (options.adaptBatch) settings.adaptBatch = *options.adaptBatch;
+    // Candidates are scored side by side only within a batch.
+    const int jobs = std::min<int>(jobCount(options, settings), settings.adaptBatch);
+    if (jobs > 1) {
+        std::string reason;
+        if (!driver.startWorkers(jobs, reason)) {
+            std::fprintf(err, "tvrsim: %s\n", reason.c_str());
+            return BatchRun::FAILED;
+        }
+    }
 
-    std::fprintf(err, "tvrsim: adapt mode, seed %u\n", seed);
+    std::fprintf(err, "tvrsim: adapt mode, seed %u, batch %d, %d worker%s\n", seed, settings.adaptBatch,
+                 std::max(driver.workerCount(), 1), driver.workerCount() > 1 ? "s" : "");
     const std::uintmax_t plotDataStart = fileLength(settings.plotDataFile);
     driver.runAdaptMode();
     if (driver.iteration() == 0) return BatchRun::FAILED;
+    if (driver.evaluationFailed()) std::fprintf(err, "tvrsim: stopped: a candidate could not be scored\n");
     printStopReason(err, driver.stoppingRules());
 
     const BestList& list = driver.bestList();
@@ -113,7 +133,7 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     for (int16_t m = 0; m < list.itemCount(); ++m) std::fprintf(err, " %6.4f", list.item(m).score);
     std::fprintf(err, "\n");
     const bool logged = !driver.adaptFilesFailed();
-    bool written = writeReports(driver) && logged;  // a run of one iteration or more has members
+    bool written = writeReports(driver) && logged && !driver.evaluationFailed();  // a run of one iteration or more has members
     driver.closeAdaptFiles();
     if (options.bestOut) written = writeBestMember(driver, *options.bestOut, err) && written;
     if (options.plotFile) written = plotThisRun(settings, plotDataStart, *options.plotFile, err) && written;

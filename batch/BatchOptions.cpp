@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <limits>
 
+#include "settings/Settings.h"
+
 namespace tavrel {
 
 namespace {
 
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
-    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL, TIME_BUDGET
+    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL, TIME_BUDGET,
+    BATCH, JOBS
 };
 
 struct OptionSpec {
@@ -37,6 +40,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::GRID, 0, "grid", true},           {OptionId::BLOCK, 0, "block", true},
     {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
     {OptionId::STALL, 0, "stall", true},         {OptionId::TIME_BUDGET, 0, "time-budget", true},
+    {OptionId::BATCH, 0, "batch", true},         {OptionId::JOBS, 'j', "jobs", true},
 };
 
 ExchangeRequest::Kind exchangeKind(OptionId id) {
@@ -185,6 +189,14 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             ok = !value.empty();
             if (ok) options.functionBlock = value;
             break;
+        case OptionId::BATCH:
+            ok = toInteger(value, 1, Settings::MAX_ADAPT_BATCH, integer);
+            if (ok) options.adaptBatch = static_cast<int16_t>(integer);
+            break;
+        case OptionId::JOBS:
+            ok = toInteger(value, 1, Settings::MAX_ADAPT_JOBS, integer);
+            if (ok) options.adaptJobs = static_cast<int16_t>(integer);
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -283,6 +295,12 @@ std::string batchUsage(std::string_view programName) {
            "                         SEC seconds of wall time have passed\n"
            "      --best-out FILE    after --adapt, write the best member of the best\n"
            "                         list as a segment file\n"
+           "      --batch B          with --adapt, breed B candidates from the best list\n"
+           "                         as it stands, score them together, insert them in\n"
+           "                         breeding order (default: the settings' ADAPT_BATCH, 1)\n"
+           "  -j, --jobs N           with --adapt, threads that score candidates (default:\n"
+           "                         the settings' ADAPT_JOBS, else one per core); the\n"
+           "                         files of a run do not depend on N\n"
            "                         (with --adapt, --plot draws the plot data of this\n"
            "                         run: best, last and worst score over its iterations)\n"
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"

@@ -47,6 +47,8 @@ struct BatchOptions {
     std::optional<std::string> bestOut;      // the best member as a segment file
     std::optional<int32_t> stallLimit;       // adapt: iterations without a better best
     std::optional<double> timeBudget;        // adapt: seconds of wall time
+    std::optional<int16_t> adaptBatch;       // adapt: candidates bred per batch
+    std::optional<int16_t> adaptJobs;        // adapt: threads that score them
     bool checkOnly = false;
     bool helpRequested = false;
     bool versionRequested = false;

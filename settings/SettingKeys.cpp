@@ -51,6 +51,8 @@ constexpr const char* KEY_NAMES[] = {
     "END_CONFIGURATION",
     "SKIP_UNCHANGED",
     "WINDOW_SCALE",
+    "ADAPT_BATCH",
+    "ADAPT_JOBS",
     "",
 };
 static_assert(std::size(KEY_NAMES) == SETTING_KEY_COUNT + 1);

@@ -55,9 +55,11 @@ enum class SettingKey : int16_t {
     // them, so that the places in the list stay.
     SKIP_UNCHANGED,
     WINDOW_SCALE,
+    ADAPT_BATCH,
+    ADAPT_JOBS,
 };
 
-inline constexpr int16_t SETTING_KEY_COUNT = 46;
+inline constexpr int16_t SETTING_KEY_COUNT = 48;
 
 // The key names as a keyword list, ended by an empty entry.
 std::span<const char* const> settingKeyNames();

@@ -31,6 +31,8 @@ struct Settings {
     // The longest TEST_TIME in seconds: its warm-up, a 32-bit count of
     // steps, fits for every cycle time down to half a millisecond.
     static constexpr float MAX_TEST_TIME = 1e6f;
+    static constexpr int16_t MAX_ADAPT_BATCH = 1000;
+    static constexpr int16_t MAX_ADAPT_JOBS = 256;
 
     // Display
     bool monochrome = false;
@@ -68,6 +70,11 @@ struct Settings {
     // Adapt mode breeds again instead of scoring a candidate that computes
     // what its parent does.
     bool skipUnchanged = false;
+    // Candidates bred from the best list as it stands before any of them is
+    // inserted; 1 breeds each from the list its predecessor left.
+    int16_t adaptBatch = 1;
+    // Threads that evaluate a batch; 0: one per core.
+    int16_t adaptJobs = 0;
     std::string adaptLogFile = "adaptlog.log";
     std::string plotDataFile = "adaptlog.dat";
     std::string adaptReportFile = "adaptlog.rpt";

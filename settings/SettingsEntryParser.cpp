@@ -187,6 +187,8 @@ void SettingsEntryParser::readValue(SettingKey key) {
     case SettingKey::SKIP_UNCHANGED:
         if (const auto yes = readYesNo()) settings_.skipUnchanged = *yes;
         break;
+    case SettingKey::ADAPT_BATCH: readInteger(settings_.adaptBatch, 1, Settings::MAX_ADAPT_BATCH); break;
+    case SettingKey::ADAPT_JOBS: readInteger(settings_.adaptJobs, 0, Settings::MAX_ADAPT_JOBS); break;
     case SettingKey::END_CONFIGURATION: break;
     default: readWeight(key); break;  // the twelve weight keys
     }

@@ -29,7 +29,7 @@ std::vector<std::string> AdaptMenu::lines() {
         "H: time budget sec [     ]", "T: test time       [     ]", "D: itertaion delay [     ]",
         "L: cycle delay     [     ]", "O: minimum score   [     ]", "A: adapt segment   [  ]",
         "   ==>                   1", "U: use best list",           "G: use original segment",
-        "R: reset adapt list"};
+        "R: reset adapt list",        "K: batch size      [     ]"};
     using menu_fields::mark;
     formatTextField(mark(driver_.cycleDelay == 0 && driver_.iterationDelay == 0), items[1], FIELD_COLUMN, 1);
     formatTextField(mark(driver_.iterationDelay < 0), items[2], FIELD_COLUMN, 1);
@@ -45,6 +45,7 @@ std::vector<std::string> AdaptMenu::lines() {
     formatRealField(driver_.iterationDelay, items[11], FIELD_COLUMN, 4);
     formatRealField(driver_.cycleDelay, items[12], FIELD_COLUMN, 4);
     formatRealField(settings.minScore, items[13], FIELD_COLUMN, 5);
+    formatIntField(settings.adaptBatch, items[19], FIELD_COLUMN, 5);
     if (driver_.adaptIndex() >= 0) menu_fields::showSegment(driver_, driver_.adaptIndex(), items[14], items[15], FIELD_COLUMN);
     return items;
 }
@@ -103,6 +104,9 @@ KeyCode AdaptMenu::choose(KeyCode letter) {
         break;
     case 'R':
         driver_.resetAdaptList();
+        break;
+    case 'K':
+        settings.adaptBatch = readInt(1, Settings::MAX_ADAPT_BATCH);
         break;
     default:
         break;

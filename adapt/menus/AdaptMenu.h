@@ -10,7 +10,8 @@ class AdaptDriver;
 
 // Adapt: pauses and delays, sampling, the best list's size and rank
 // weights, iterations, test time, minimum score, the adapt segment, and the
-// best member, the loaded segment or an empty list in its place.
+// best member, the loaded segment or an empty list in its place, and the
+// size of a batch.
 class AdaptMenu final : public ItemMenu {
 public:
     // Numbers typed for the two-character fields are held within them.

@@ -36,7 +36,7 @@ inline constexpr std::array<MenuLayout, MENU_COUNT> MENU_LAYOUTS = {{
     {"Run", 'R', {9, 70, 39, 96}},
     {"Display", 'D', {16, 47, 57, 96}},
     {"Option", 'O', {28, 45, 67, 96}},
-    {"Adapt", 'A', {40, 40, 76, 96}},  // down to 40 for the two stopping rules
+    {"Adapt", 'A', {40, 37, 76, 96}},  // down to 37 for the stopping rules and the batch size
     {"Method", 'M', {50, 53, 85, 96}},
     {"Segment", 'S', {61, 50, 96, 96}},
     {"Help", 'H', {13, 15, 87, 85}},

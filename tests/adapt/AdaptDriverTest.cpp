@@ -150,6 +150,25 @@ TEST_F(AdaptDriverTest, EveryIterationAppendsSixLinesToTheLog) {
     EXPECT_EQ(testing::textLines(testing::fileText(settings.plotDataFile)).size(), 5u);
 }
 
+// After the first candidate, batches of four: each candidate is an
+// iteration of its own in the log, and the last batch ends with the run.
+TEST_F(AdaptDriverTest, ABatchInsertsItsCandidatesAsIterationsOfTheirOwn) {
+    ASSERT_TRUE(loadHeating());
+    settings.adaptBatch = 4;
+    for (const int16_t iterations : {int16_t{7}, int16_t{10}}) {
+        run(iterations);
+        EXPECT_EQ(driver.iteration(), iterations);
+    }
+    const std::vector<std::string> lines = testing::textLines(testing::fileText(settings.adaptLogFile));
+    ASSERT_EQ(lines.size(), 60u);
+    for (std::size_t entry = 0; entry < 10; ++entry) {
+        char first[16];
+        std::snprintf(first, sizeof first, "Iteration=%4zu", entry + 1);
+        EXPECT_EQ(lines[entry * 6].rfind(first, 0), 0u) << lines[entry * 6];
+    }
+    EXPECT_EQ(testing::textLines(testing::fileText(settings.plotDataFile)).size(), 10u);
+}
+
 TEST_F(AdaptDriverTest, TheStatusLineOfTheIterationShowsTheListBeforeInsertion) {
     ASSERT_TRUE(loadHeating());
     run(1);

@@ -225,6 +225,58 @@ TEST_F(TvrsimAdaptTest, AStalledRunStopsAndSaysWhy) {
     EXPECT_EQ(tvrsim("--adapt 3 --time-budget -1 detuned.sys", err), 2);
 }
 
+// A batch is scored by the driver's own system with one job and by workers
+// with their own systems otherwise: every file of the run is the same. The
+// list of four fills within the first batch and a high MIN_SCORE fails
+// candidates, so that both ways of sampling a candidate are compared.
+TEST_F(TvrsimAdaptTest, ABatchWritesTheSameFilesWhateverTheNumberOfJobs) {
+    const std::string settings = "TEST_TIME = 15; EVAL_SAMPLE = 20; MIN_SCORE = 0.6; MAX_BEST_ITEM = 4;\n"
+                                 "ENABLE_ADAPT_LOG = YES; ENABLE_DETAIL_ADAPT_LOG = YES;\n"
+                                 "ENABLE_PLOT_DATA_LOG = YES; SKIP_UNCHANGED = YES;\n"
+                                 "END_CONFIGURATION\n";
+    struct Run {
+        std::string jobs;
+        testing::TempDirectory where;
+        std::string err;
+    };
+    Run runs[3];
+    runs[0].jobs = "1";
+    runs[1].jobs = "2";
+    runs[2].jobs = "7";
+    for (Run& run : runs) {
+        run.where.writeFile("adapt.cfg", settings);
+        EXPECT_EQ(tvrsimIn(run.where.path(),
+                           "-c adapt.cfg --adapt 30 --seed 4 --batch 8 --jobs " + run.jobs +
+                               " --best-out best.sys '" TAVREL_EXAMPLES "/heating/detuned.sys'",
+                           run.err),
+                  0)
+            << run.err;
+    }
+    EXPECT_NE(runs[1].err.find("batch 8, 2 workers"), std::string::npos) << runs[1].err;
+    EXPECT_NE(runs[2].err.find("batch 8, 7 workers"), std::string::npos) << runs[2].err;
+    const std::string log = readFile(runs[0].where.path() / "adaptlog.log");
+    EXPECT_EQ(linesStartingWith(log, "Iteration=").size(), 30u);
+    EXPECT_NE(log.find("Evaluation Failed"), std::string::npos);
+    for (const Run* run : {&runs[1], &runs[2]}) {
+        for (const char* name : {"adaptlog.log", "adaptlog.dat", "adaptlog.rpt", "best.sys"}) {
+            EXPECT_FALSE(readFile(runs[0].where.path() / name).empty()) << name;
+            EXPECT_EQ(readFile(run->where.path() / name), readFile(runs[0].where.path() / name))
+                << name << " with --jobs " << run->jobs;
+        }
+        EXPECT_EQ(testing::withoutMeasuredTimes(readFile(run->where.path() / "adaptlog.sta")),
+                  testing::withoutMeasuredTimes(readFile(runs[0].where.path() / "adaptlog.sta")));
+    }
+}
+
+// With a batch of one, --jobs changes nothing: the run is that of one
+// candidate after the other.
+TEST_F(TvrsimAdaptTest, ABatchOfOneIsTheRunWithoutBatches) {
+    std::string err;
+    const std::string plain = adapt(12, 8, "", err);
+    std::filesystem::remove(directory.path() / "adaptlog.log");
+    EXPECT_EQ(adapt(12, 8, "--batch 1 --jobs 2", err), plain);
+}
+
 TEST_F(TvrsimAdaptTest, ASystemWithoutEvaluationSegmentFails) {
     std::string err;
     EXPECT_EQ(tvrsim("--adapt 3 '" TAVREL_EXAMPLES "/datatable/heating_curve.sys'", err), 1);

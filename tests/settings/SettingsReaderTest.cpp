@@ -91,6 +91,8 @@ TEST_F(SettingsReaderTest, EveryKindOfValueIsStored) {
                     s.maxRules == 25;
          }},
         {"WINDOW_SPLIT = 70.5;", [](const Settings& s) { return s.windowSplit == 70.5f; }},
+        {"ADAPT_BATCH = 16; ADAPT_JOBS = 0;", [](const Settings& s) { return s.adaptBatch == 16 && s.adaptJobs == 0; }},
+        {"ADAPT_JOBS = 7;", [](const Settings& s) { return s.adaptJobs == 7; }},
         {"PLOT_DURATION = 85536;", [](const Settings& s) { return s.plotDuration == 85536.0f; }},
         {"TEST_TIME =\n   3.5;", [](const Settings& s) { return s.testTime == 3.5f; }},
         {"TEST_TIME = 1e6;", [](const Settings& s) { return s.testTime == Settings::MAX_TEST_TIME; }},
@@ -185,6 +187,8 @@ TEST_F(SettingsReaderTest, ValuesOutOfRangeOrMalformedAreRefused) {
         {"FONT_SIZE = ;", fontSize},
         {"EVAL_SAMPLE = 0;", [](const Settings& s) { return s.evalSamples == 3; }},
         {"MAX_BEST_ITEM = 101;", [](const Settings& s) { return s.maxBestItems == 10; }},
+        {"ADAPT_BATCH = 0;", [](const Settings& s) { return s.adaptBatch == 1; }},
+        {"ADAPT_JOBS = -1;", [](const Settings& s) { return s.adaptJobs == 0; }},
         {"MAX_RULE = -1;", [](const Settings& s) { return s.maxRules == 0; }},
         {"GENE_WEIGHT_INC = -2;", [](const Settings& s) { return s.geneWeightIncrement == 2; }},
         {"CHG_RULE_WEIGHT = -1;", firstWeight},

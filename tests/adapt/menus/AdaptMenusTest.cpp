@@ -45,6 +45,7 @@ TEST_F(AdaptMenusTest, AdaptMenuFieldsShowTheDriver) {
     EXPECT_EQ(line(13), "O: minimum score   [0.25 ]");
     EXPECT_EQ(line(14), "A: adapt segment   [1 ]");
     EXPECT_EQ(line(15).substr(0, 14), "   ==> HEATCTL");
+    EXPECT_EQ(line(19), "K: batch size      [1    ]");
     // Iteration pause, then continuous mode: only the continuous mark is left.
     open(menu, {'P'});
     open(menu, {'C'});
@@ -72,6 +73,10 @@ TEST_F(AdaptMenusTest, AdaptMenuNumbersAreHeldWithinTheirFields) {
     EXPECT_EQ(driver.stoppingRules().stallLimit, 0);  // off
     open(menu, {'H', '6', '0', '0', KEY_ENTER});
     EXPECT_FLOAT_EQ(driver.stoppingRules().timeBudget, 600.0f);
+    open(menu, {'K', '0', KEY_ENTER});
+    EXPECT_EQ(settings.adaptBatch, 1);
+    open(menu, {'K', '9', '9', '9', '9', KEY_ENTER});
+    EXPECT_EQ(settings.adaptBatch, Settings::MAX_ADAPT_BATCH);
 }
 
 // Times that become counts are refused beyond what the counts hold: the
