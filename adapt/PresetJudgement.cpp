@@ -1,6 +1,6 @@
 #include "adapt/PresetJudgement.h"
 
-#include "ui/ValueFields.h"
+#include "ui/widgets/ValueFields.h"
 
 namespace tavrel {
 
