@@ -148,6 +148,10 @@ bool FclSegmentBuilder::addSymbols(const FclVariable& variable, int index) {
             // A term in error still stands, so that its rules find it.
             ok = symbolFromPoints(variable, term, symbol) && ok;
             shapedOutputs_ = shapedOutputs_ || variable.output;
+            if (term.hasCenter) {
+                symbol.center = static_cast<float>(term.center);
+                symbol.hasCenter = true;
+            }
         }
         if (symbols_.size() >= static_cast<std::size_t>(MAX_SYMBOLS)) {
             return fail(term.line, "more than " + std::to_string(MAX_SYMBOLS) + " terms");
