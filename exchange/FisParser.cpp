@@ -301,7 +301,9 @@ bool FisParser::checkOutputTerms(VariableSection& section) {
         }
         if (sugeno) continue;
         const auto& p = term.points;
-        if (!std::is_sorted(p.begin(), p.end())) continue;  // the builder names the order
+        if (!std::is_sorted(p.begin(), p.end(), [](const auto& a, const auto& b) { return a.first < b.first; })) {
+            continue;  // the builder names the order
+        }
         const double termArea = areaOf(p);
         if (!(termArea > 0.0)) {
             ok = fail(term.line, what + " has no area, so no centroid");
@@ -320,8 +322,9 @@ bool FisParser::checkOutputTerms(VariableSection& section) {
                                      ": the centroid is the weighted mean of the centers only for terms of one area");
             continue;
         }
-        term.hasCenter = true;
         term.center = centroidOf(p);
+        term.hasCenter = std::isfinite(static_cast<float>(term.center));
+        if (!term.hasCenter) ok = fail(term.line, what + ": its centroid cannot be held as a single-precision number");
     }
     return ok;
 }

@@ -151,6 +151,10 @@ TEST(FisImportTest, MamdaniOutputTermsActThroughTheirCentroids) {
     ASSERT_TRUE(outcome.ok) << outcome.listed();
     EXPECT_NE(outcome.segment.find("SYMBOL SHUT OF VALVE (20, 28, 28, 30, 1, 26)"), std::string::npos) << outcome.segment;
     EXPECT_NE(outcome.segment.find("SYMBOL OPEN OF VALVE (60, 63, 65, 68, 1, 64)"), std::string::npos) << outcome.segment;
+    // A triangle that ends in a step at its peak: (20 + 30 + 30) / 3.
+    const Outcome step = import(mamdaniTank("MF1='shut':'trimf',[20 30 30]\nMF2='open':'trimf',[60 65 70]"));
+    ASSERT_TRUE(step.ok) << step.listed();
+    EXPECT_NE(step.segment.find("SYMBOL SHUT OF VALVE (20, 30, 30, 30, 1, 26.66666"), std::string::npos) << step.segment;
 }
 
 struct BadCase {
