@@ -103,6 +103,13 @@ int ExchangeCommands::exportFis(const std::string& segmentName, const std::strin
     return exportRules<FisWriter>(segmentName, file, "a fuzzy inference system");
 }
 
+bool ExchangeCommands::readSource(const std::string& file, std::string& text) const {
+    std::string problem;
+    if (readWholeFile(file, text, problem)) return true;
+    error(problem);
+    return false;
+}
+
 void ExchangeCommands::report(const std::string& file, const std::vector<FclNote>& notes, bool warnings) const {
     for (const FclNote& note : notes) {
         const std::string line = file + ":" + std::to_string(note.line) + ": " + note.text;
@@ -112,11 +119,7 @@ void ExchangeCommands::report(const std::string& file, const std::vector<FclNote
 
 int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& segmentFile, const std::string& blockName) {
     std::string text;
-    std::string problem;
-    if (!readWholeFile(fclFile, text, problem)) {
-        error(problem);
-        return BatchRun::FAILED;
-    }
+    if (!readSource(fclFile, text)) return BatchRun::FAILED;
     FclParser parser;
     FclFunctionBlock block;
     if (!parser.parse(text, block, blockName)) {
@@ -128,11 +131,7 @@ int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& s
 
 int ExchangeCommands::importFis(const std::string& fisFile, const std::string& segmentFile) {
     std::string text;
-    std::string problem;
-    if (!readWholeFile(fisFile, text, problem)) {
-        error(problem);
-        return BatchRun::FAILED;
-    }
+    if (!readSource(fisFile, text)) return BatchRun::FAILED;
     FisParser parser;
     FclFunctionBlock block;
     if (!parser.parse(text, block)) {

@@ -43,6 +43,8 @@ private:
     int exportRules(const std::string& segmentName, const std::string& file, const char* format);
     // Writes the segment made from a function block read from source, once it loads.
     int writeImported(const FclFunctionBlock& block, const std::string& source, const std::string& segmentFile);
+    // The whole FCL or .fis file, or false after saying why not.
+    bool readSource(const std::string& file, std::string& text) const;
     // Each note as source:line: text, as an error or a warning.
     void report(const std::string& source, const std::vector<FclNote>& notes, bool warnings) const;
     Segment* segment(const std::string& name);

@@ -304,8 +304,9 @@ std::string FclSegmentBuilder::declarations() const {
     return text;
 }
 
-// Terms concluded by two rules of one block: ACCU : MAX takes the larger
-// degree of the two, the segment adds their weights.
+// Terms concluded by two rules of one block: aggregation by maximum (FCL's
+// ACCU : MAX, a .fis AggMethod max) takes the larger degree of the two, the
+// segment adds their weights.
 void FclSegmentBuilder::checkAccumulation() {
     if (block_->accumulateMaxLine == 0) return;
     std::vector<const FclRule*> seen;
@@ -317,7 +318,7 @@ void FclSegmentBuilder::checkAccumulation() {
                     return o.variable == c.variable && o.term == c.term;
                 });
                 if (same) {
-                    fail(rule.line, "ACCU : MAX (line " + std::to_string(block_->accumulateMaxLine) + ") takes the larger of rules " +
+                    fail(rule.line, "aggregation by maximum (line " + std::to_string(block_->accumulateMaxLine) + ") takes the larger of rules " +
                                         other->label + " and " + rule.label + ", which both conclude " + c.variable + " IS " +
                                         c.term + "; a segment adds their weights");
                 }
