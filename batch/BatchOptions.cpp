@@ -14,8 +14,8 @@ namespace {
 
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
-    EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL, TIME_BUDGET,
-    BATCH, JOBS
+    EXPORT_FCL, IMPORT_FCL, EXPORT_FIS, IMPORT_FIS, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL,
+    TIME_BUDGET, BATCH, JOBS
 };
 
 struct OptionSpec {
@@ -35,6 +35,8 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::VERSION, 0, "version", false},
     {OptionId::EXPORT_FCL, 0, "export-fcl", true, true},
     {OptionId::IMPORT_FCL, 0, "import-fcl", true, true},
+    {OptionId::EXPORT_FIS, 0, "export-fis", true, true},
+    {OptionId::IMPORT_FIS, 0, "import-fis", true, true},
     {OptionId::EXPORT_C, 0, "export-c", true, true},
     {OptionId::SURFACE, 0, "surface", true, true},
     {OptionId::GRID, 0, "grid", true},           {OptionId::BLOCK, 0, "block", true},
@@ -45,6 +47,8 @@ constexpr OptionSpec OPTION_TABLE[] = {
 
 ExchangeRequest::Kind exchangeKind(OptionId id) {
     if (id == OptionId::IMPORT_FCL) return ExchangeRequest::IMPORT_FCL;
+    if (id == OptionId::EXPORT_FIS) return ExchangeRequest::EXPORT_FIS;
+    if (id == OptionId::IMPORT_FIS) return ExchangeRequest::IMPORT_FIS;
     if (id == OptionId::EXPORT_C) return ExchangeRequest::EXPORT_C;
     if (id == OptionId::SURFACE) return ExchangeRequest::SURFACE;
     return ExchangeRequest::EXPORT_FCL;
@@ -158,10 +162,12 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             break;
         case OptionId::EXPORT_FCL:
         case OptionId::IMPORT_FCL:
+        case OptionId::EXPORT_FIS:
+        case OptionId::IMPORT_FIS:
         case OptionId::EXPORT_C:
         case OptionId::SURFACE:
             if (options.exchange) {
-                error = "only one of --export-fcl, --import-fcl, --export-c and --surface at a time";
+                error = "only one of --export-fcl, --import-fcl, --export-fis, --import-fis, --export-c and --surface at a time";
                 return false;
             }
             ok = !value.empty() && !second.empty();
@@ -258,7 +264,8 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
         }
         if (!applyOption(*spec, *attached, second, options, error)) return false;
     }
-    const bool needsFiles = !options.exchange || options.exchange->kind != ExchangeRequest::IMPORT_FCL;
+    const bool needsFiles = !options.exchange || (options.exchange->kind != ExchangeRequest::IMPORT_FCL &&
+                                                  options.exchange->kind != ExchangeRequest::IMPORT_FIS);
     if (options.files.empty() && !options.helpRequested && !options.versionRequested && needsFiles) {
         error = "no file given";
         return false;
@@ -319,6 +326,12 @@ std::string batchUsage(std::string_view programName) {
            "                         FILE... needed)\n"
            "      --block NAME       the function block --import-fcl reads from a file of\n"
            "                         several\n"
+           "      --export-fis SEG FILE.fis\n"
+           "                         write the rules of segment SEG as a fuzzy inference\n"
+           "                         system (MATLAB .fis)\n"
+           "      --import-fis FILE.fis OUT.seg\n"
+           "                         write a segment file from a fuzzy inference system (no\n"
+           "                         FILE... needed)\n"
            "      --export-c SEG DIR\n"
            "                         write SEG.h and SEG.c into DIR: the segment as\n"
            "                         standalone C that computes the same 16-bit codes\n"
@@ -340,6 +353,8 @@ std::string batchUsage(std::string_view programName) {
            "Examples:\n"
            "  " + name + " --export-fcl HEATCTL heatctl.fcl examples/heating/heating.sys\n"
            "  " + name + " --import-fcl heatctl.fcl heatctl.seg\n"
+           "  " + name + " --export-fis HEATCTL heatctl.fis examples/heating/heating.sys\n"
+           "  " + name + " --import-fis heatctl.fis heatctl.seg\n"
            "  " + name + " --export-c HEATCTL out examples/heating/heating.sys\n"
            "  " + name + " --surface HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND surface.png \\\n"
            "      examples/heating/heating.sys\n"

@@ -16,10 +16,11 @@ struct VariableSetting {
     double value = 0.0;
 };
 
-// --export-fcl SEG FILE, --import-fcl FILE OUT, --export-c SEG DIR,
-// --surface SEG.OUT:SEG.IN1,SEG.IN2 FILE: what to write, and where.
+// --export-fcl SEG FILE, --import-fcl FILE OUT, --export-fis SEG FILE,
+// --import-fis FILE OUT, --export-c SEG DIR, --surface SEG.OUT:SEG.IN1,SEG.IN2
+// FILE: what to write, and where.
 struct ExchangeRequest {
-    enum Kind { EXPORT_FCL, IMPORT_FCL, EXPORT_C, SURFACE };
+    enum Kind { EXPORT_FCL, IMPORT_FCL, EXPORT_FIS, IMPORT_FIS, EXPORT_C, SURFACE };
     Kind kind = EXPORT_FCL;
     std::string subject;
     std::string target;

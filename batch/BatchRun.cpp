@@ -59,6 +59,9 @@ int BatchRun::execute() {
         return ExchangeCommands(err_, nullptr, files_)
             .importFcl(exchange->subject, exchange->target, options_.functionBlock);
     }
+    if (exchange != nullptr && exchange->kind == ExchangeRequest::IMPORT_FIS) {
+        return ExchangeCommands(err_, nullptr, files_).importFis(exchange->subject, exchange->target);
+    }
     StreamMessageSink messages(err_);
     ErrorLocationPrinter locations(err_);
     Settings settings;
@@ -182,6 +185,10 @@ int BatchRun::runExchange(ConfiguredSystem& system, const ExchangeRequest& reque
     switch (request.kind) {
         case ExchangeRequest::EXPORT_FCL:
             return commands.exportFcl(request.subject, request.target);
+        case ExchangeRequest::EXPORT_FIS:
+            return commands.exportFis(request.subject, request.target);
+        case ExchangeRequest::IMPORT_FIS:
+            return commands.importFis(request.subject, request.target);
         case ExchangeRequest::EXPORT_C:
             return commands.exportC(request.subject, request.target);
         case ExchangeRequest::SURFACE:

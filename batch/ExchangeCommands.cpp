@@ -16,6 +16,8 @@
 #include "exchange/FclParser.h"
 #include "exchange/FclSegmentBuilder.h"
 #include "exchange/FclWriter.h"
+#include "exchange/FisParser.h"
+#include "exchange/FisWriter.h"
 #include "exchange/NumberText.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
@@ -28,7 +30,7 @@ namespace tavrel {
 
 namespace {
 
-constexpr std::uint64_t MAX_FCL_SIZE = 4 * 1024 * 1024;
+constexpr std::uint64_t MAX_RULES_FILE_SIZE = 4 * 1024 * 1024;
 
 class CollectedMessages final : public MessageSink {
 public:
@@ -36,9 +38,9 @@ public:
     std::vector<std::string> lines;
 };
 
-// An FCL function block is held to a smaller size than other inputs.
+// An FCL or fuzzy inference system file is held to a smaller size than other inputs.
 bool readWholeFile(const std::string& name, std::string& text, std::string& error) {
-    InputFile in(InputFile::Limits{MAX_FCL_SIZE, InputFile::MAX_LINES});
+    InputFile in(InputFile::Limits{MAX_RULES_FILE_SIZE, InputFile::MAX_LINES});
     if (in.open(name) && in.readAll(text)) return true;
     error = in.unopened() ? "cannot open " + name : in.error();
     return false;
@@ -78,13 +80,14 @@ Segment* ExchangeCommands::segment(const std::string& name) {
     return found;
 }
 
-int ExchangeCommands::exportFcl(const std::string& segmentName, const std::string& file) {
+template <class Writer>
+int ExchangeCommands::exportRules(const std::string& segmentName, const std::string& file, const char* format) {
     Segment* source = segment(segmentName);
     if (source == nullptr) return BatchRun::BAD_USAGE;
-    FclWriter writer(*source);
+    Writer writer(*source);
     std::string text;
     if (!writer.write(text)) {
-        error("cannot export " + source->name() + " as FCL: " + writer.error());
+        error("cannot export " + source->name() + " as " + format + ": " + writer.error());
         return BatchRun::FAILED;
     }
     if (!writeFile(file, text)) return BatchRun::FAILED;
@@ -92,31 +95,59 @@ int ExchangeCommands::exportFcl(const std::string& segmentName, const std::strin
     return BatchRun::SUCCESS;
 }
 
+int ExchangeCommands::exportFcl(const std::string& segmentName, const std::string& file) {
+    return exportRules<FclWriter>(segmentName, file, "FCL");
+}
+
+int ExchangeCommands::exportFis(const std::string& segmentName, const std::string& file) {
+    return exportRules<FisWriter>(segmentName, file, "a fuzzy inference system");
+}
+
+bool ExchangeCommands::readSource(const std::string& file, std::string& text) const {
+    std::string problem;
+    if (readWholeFile(file, text, problem)) return true;
+    error(problem);
+    return false;
+}
+
+void ExchangeCommands::report(const std::string& file, const std::vector<FclNote>& notes, bool warnings) const {
+    for (const FclNote& note : notes) {
+        const std::string line = file + ":" + std::to_string(note.line) + ": " + note.text;
+        warnings ? warning(line) : error(line);
+    }
+}
+
 int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& segmentFile, const std::string& blockName) {
     std::string text;
-    std::string problem;
-    if (!readWholeFile(fclFile, text, problem)) {
-        error(problem);
-        return BatchRun::FAILED;
-    }
-    const auto report = [&](const std::vector<FclNote>& notes, bool warnings) {
-        for (const FclNote& note : notes) {
-            const std::string line = fclFile + ":" + std::to_string(note.line) + ": " + note.text;
-            warnings ? warning(line) : error(line);
-        }
-    };
+    if (!readSource(fclFile, text)) return BatchRun::FAILED;
     FclParser parser;
     FclFunctionBlock block;
     if (!parser.parse(text, block, blockName)) {
-        report(parser.errors(), false);
+        report(fclFile, parser.errors(), false);
         return BatchRun::FAILED;
     }
+    return writeImported(block, fclFile, segmentFile);
+}
+
+int ExchangeCommands::importFis(const std::string& fisFile, const std::string& segmentFile) {
+    std::string text;
+    if (!readSource(fisFile, text)) return BatchRun::FAILED;
+    FisParser parser;
+    FclFunctionBlock block;
+    if (!parser.parse(text, block)) {
+        report(fisFile, parser.errors(), false);
+        return BatchRun::FAILED;
+    }
+    return writeImported(block, fisFile, segmentFile);
+}
+
+int ExchangeCommands::writeImported(const FclFunctionBlock& block, const std::string& source, const std::string& segmentFile) {
     FclSegmentBuilder builder;
     std::string segmentText;
-    const bool built = builder.build(block, fclFile, segmentText);
-    report(builder.warnings(), true);
+    const bool built = builder.build(block, source, segmentText);
+    report(source, builder.warnings(), true);
     if (!built) {
-        report(builder.errors(), false);
+        report(source, builder.errors(), false);
         return BatchRun::FAILED;
     }
     // The new file counts only once it loads. A device or a pipe, written in
@@ -129,7 +160,7 @@ int ExchangeCommands::importFcl(const std::string& fclFile, const std::string& s
     std::vector<std::string> messages;
     if (!out.temporaryPath().empty() && !segmentFileLoads(out.temporaryPath(), messages)) {
         out.abandon();
-        error("the segment made from " + fclFile + " does not load; nothing written:");
+        error("the segment made from " + source + " does not load; nothing written:");
         for (const std::string& line : messages) std::fprintf(err_, "%s\n", line.c_str());
         return BatchRun::FAILED;
     }

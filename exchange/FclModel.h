@@ -20,6 +20,8 @@ struct FclTerm {
     Shape shape = POINTS;
     std::vector<std::pair<double, double>> points;  // (x, degree); TRIANGLE and TRAPEZOID become points
     double value = 0.0;                              // of a singleton
+    bool hasCenter = false;                          // the file fixes where the term acts (its centroid)
+    double center = 0.0;
     int line = 0;
 };
 

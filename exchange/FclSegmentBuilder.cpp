@@ -148,6 +148,10 @@ bool FclSegmentBuilder::addSymbols(const FclVariable& variable, int index) {
             // A term in error still stands, so that its rules find it.
             ok = symbolFromPoints(variable, term, symbol) && ok;
             shapedOutputs_ = shapedOutputs_ || variable.output;
+            if (term.hasCenter) {
+                symbol.center = static_cast<float>(term.center);
+                symbol.hasCenter = true;
+            }
         }
         if (symbols_.size() >= static_cast<std::size_t>(MAX_SYMBOLS)) {
             return fail(term.line, "more than " + std::to_string(MAX_SYMBOLS) + " terms");
@@ -300,8 +304,9 @@ std::string FclSegmentBuilder::declarations() const {
     return text;
 }
 
-// Terms concluded by two rules of one block: ACCU : MAX takes the larger
-// degree of the two, the segment adds their weights.
+// Terms concluded by two rules of one block: aggregation by maximum (FCL's
+// ACCU : MAX, a .fis AggMethod max) takes the larger degree of the two, the
+// segment adds their weights.
 void FclSegmentBuilder::checkAccumulation() {
     if (block_->accumulateMaxLine == 0) return;
     std::vector<const FclRule*> seen;
@@ -313,7 +318,7 @@ void FclSegmentBuilder::checkAccumulation() {
                     return o.variable == c.variable && o.term == c.term;
                 });
                 if (same) {
-                    fail(rule.line, "ACCU : MAX (line " + std::to_string(block_->accumulateMaxLine) + ") takes the larger of rules " +
+                    fail(rule.line, "aggregation by maximum (line " + std::to_string(block_->accumulateMaxLine) + ") takes the larger of rules " +
                                         other->label + " and " + rule.label + ", which both conclude " + c.variable + " IS " +
                                         c.term + "; a segment adds their weights");
                 }

@@ -60,6 +60,29 @@ TEST_F(ExchangeCommandsTest, ExportedFclImportsToASegmentThatLoads) {
     EXPECT_EQ(files(), "heat.fcl heat.seg");
 }
 
+TEST_F(ExchangeCommandsTest, ExportedFisImportsToASegmentThatLoads) {
+    ASSERT_EQ(run(std::string("--export-fis HEATCTL heat.fis ") + HEATING), 0) << errors;
+    EXPECT_NE(read("heat.fis").find("[System]\nName='HEATCTL'\nType='sugeno'"), std::string::npos) << read("heat.fis");
+    EXPECT_NE(errors.find("tvrsim: warning: HEATCTL: left out of heat.fis: PRE_PROCESSING section"), std::string::npos)
+        << errors;
+    ASSERT_EQ(run("--import-fis heat.fis heat.seg"), 0) << errors;
+    EXPECT_EQ(run("--check heat.seg"), 0) << errors;
+    EXPECT_EQ(files(), "heat.fis heat.seg");
+}
+
+// Every error of the file, each with its line; no segment file.
+TEST_F(ExchangeCommandsTest, BadFisIsRefusedWithEachLineAndReason) {
+    directory.writeFile("bad.fis", "[System]\nName='x'\nType='mamdani'\nAndMethod='prod'\nOrMethod='max'\n"
+                                   "ImpMethod='min'\nAggMethod='max'\nDefuzzMethod='mom'\n");
+    EXPECT_EQ(run("--import-fis bad.fis out.seg"), 1);
+    for (const char* line : {"tvrsim: bad.fis:4: AndMethod prod is not supported (min only)\n",
+                             "tvrsim: bad.fis:6: ImpMethod min is not supported", "tvrsim: bad.fis:7: AggMethod max is not supported",
+                             "tvrsim: bad.fis:8: DefuzzMethod mom is not supported"}) {
+        EXPECT_NE(errors.find(line), std::string::npos) << line << "\n" << errors;
+    }
+    EXPECT_EQ(files(), "bad.fis");
+}
+
 TEST_F(ExchangeCommandsTest, ExportCWritesHeaderAndSourceIntoTheDirectory) {
     ASSERT_EQ(run(std::string("--export-c HEATCTL out/c ") + HEATING), 0) << errors;
     EXPECT_NE(read("out/c/HEATCTL.h").find("int HEATCTL_cycle(HEATCTL_state* s, float delta_time"), std::string::npos);

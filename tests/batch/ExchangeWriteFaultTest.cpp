@@ -69,6 +69,30 @@ DEFUZZIFY Y RANGE := (0 .. 1); TERM ON := 1; METHOD : COGS; DEFAULT := NC; END_D
 RULEBLOCK R AND : MIN; RULE 1 : IF A IS LOW THEN Y IS ON; END_RULEBLOCK
 END_FUNCTION_BLOCK
 )");
+    directory.writeFile("heat.fis", R"([System]
+Name='HEAT'
+Type='sugeno'
+NumInputs=1
+NumOutputs=1
+NumRules=1
+AndMethod='min'
+OrMethod='max'
+ImpMethod='prod'
+AggMethod='sum'
+DefuzzMethod='wtaver'
+[Input1]
+Name='A'
+Range=[0 10]
+NumMFs=1
+MF1='LOW':'trimf',[0 0 10]
+[Output1]
+Name='Y'
+Range=[0 1]
+NumMFs=1
+MF1='ON':'constant',[1]
+[Rules]
+1, 1 (1) : 1
+)");
     fs::create_directories(directory.path() / "c");
     std::vector<std::string> arguments;
     for (const std::string& argument : command.arguments) {
@@ -107,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ExchangeWriteFaultTest,
     ::testing::Values(Command{"export_fcl", {"--export-fcl", "HEATCTL", "./out.fcl", "@"}, {"out.fcl"}},
                       Command{"import_fcl", {"--import-fcl", "./heat.fcl", "./out.seg"}, {"out.seg"}},
+                      Command{"export_fis", {"--export-fis", "HEATCTL", "./out.fis", "@"}, {"out.fis"}},
+                      Command{"import_fis", {"--import-fis", "./heat.fis", "./out.seg"}, {"out.seg"}},
                       Command{"export_c", {"--export-c", "HEATCTL", "./c", "@"}, {"c/HEATCTL.h", "c/HEATCTL.c"}},
                       Command{"surface", {"--surface", "HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND", "./s.png", "--grid", "11", "@"},
                               {"s.png"}}),
@@ -132,6 +158,7 @@ TEST(ExchangeFullDeviceTest, EveryCommandReportsAFullDeviceAndLeavesItAsItWas) {
     const std::vector<std::string> commands[] = {
         {"--export-fcl", "HEATCTL", "/dev/full", heating},
         {"--import-fcl", fcl, "/dev/full"},
+        {"--export-fis", "HEATCTL", "/dev/full", heating},
         {"--surface", "HEATCTL.CHANGE:HEATCTL.ERROR,HEATCTL.TREND", "/dev/full", "--grid", "11", heating},
     };
     for (const std::vector<std::string>& arguments : commands) {

@@ -15,15 +15,17 @@
 #include "exchange/NumberText.h"
 #include "exchange/TermPoints.h"
 #include "tests/exchange/ExchangeFixture.h"
+#include "tests/exchange/PeerComparison.h"
 
 namespace tavrel {
 namespace {
 
+using testing::CYCLES;
+using testing::Difference;
 using testing::LoadedSystem;
 using testing::SegmentSource;
-
-constexpr double TOLERANCE = 0.005;  // of the output's range
-constexpr int CYCLES = 1000;
+using testing::TOLERANCE;
+using testing::comparePeers;
 
 // Three inputs, two outputs, AND, OR and both in one rule, a term below full
 // height, a given center, a shoulder that starts inside its range (a step),
@@ -86,75 +88,6 @@ std::string withExactEdges(const char* text, const std::string& name) {
 }
 const std::string EXACT_MIXED = withExactEdges(MIXED_SEGMENT, "EXACTMIXED");
 const std::string EXACT_EDGES_SEGMENT = withExactEdges(EDGES_SEGMENT, "EXACTEDGES");
-
-struct Difference {
-    double largest = 0.0;  // as a fraction of the output's range
-    int compared = 0;      // outputs compared over all cycles
-    std::string where;
-};
-
-// The peer's variable of that name in any case (ours are upper case).
-template <class Variable>
-Variable* peerVariable(const std::vector<Variable*>& variables, const std::string& name) {
-    for (Variable* v : variables) {
-        std::string upper = v->getName();
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper == name) return v;
-    }
-    return nullptr;
-}
-
-// Some enabled rule of the output fires with a degree of at least 0.0025,
-// and none lies below the cut-off of 0.002 (where the segment leaves out a
-// rule that the peer counts).
-bool someRuleFires(const Segment& segment, int16_t output) {
-    const RuleBase* rules = segment.ruleBase(output);
-    bool fires = false;
-    for (int16_t i = 0; rules != nullptr && i < rules->ruleCount(); ++i) {
-        if (!rules->ruleEnabled(i)) continue;
-        const uint16_t strength = rules->rule(i)->strength();
-        if (strength > 0 && strength < 100) return false;
-        fires = fires || strength >= 125;
-    }
-    return fires;
-}
-
-// Feeds both engines the same random input codes; returns the largest
-// difference of any output, where a rule of it fires when asked so.
-Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed, bool whereRulesFire = false) {
-    RandomGenerator random(seed);
-    Difference difference;
-    std::vector<uint16_t> codes(ours.inputCount());
-    for (int cycle = 0; cycle < CYCLES; ++cycle) {
-        for (uint16_t& code : codes) code = static_cast<uint16_t>(random.next());
-        testing::inferWithCodes(ours, codes);
-        for (int16_t k = 0; k < ours.inputCount(); ++k) {
-            const std::string name = testing::withoutBlank(ours.variableNameAt(ours.inputVariable(k)));
-            if (fl::InputVariable* input = peerVariable(peer.inputVariables(), name)) {
-                input->setValue(ours.input(k)->decode(codes[k]));
-            }
-        }
-        peer.process();
-        for (int16_t o = 0; o < ours.outputCount(); ++o) {
-            const std::string name = testing::withoutBlank(ours.variableNameAt(ours.outputVariable(o)));
-            const fl::OutputVariable* output = peerVariable(peer.outputVariables(), name);
-            if (output == nullptr || (whereRulesFire && !someRuleFires(ours, o))) continue;
-            ++difference.compared;
-            const ScaledValue& value = *ours.output(o);
-            const double mine = value.decode(value.current());
-            const double theirs = output->getValue();
-            const double off = std::fabs(mine - theirs) / (value.maximum() - value.minimum());
-            if (!(off <= difference.largest)) {
-                difference.largest = off;
-                std::ostringstream where;
-                where << name << " " << mine << " against " << theirs << " at cycle " << cycle;
-                for (int16_t k = 0; k < ours.inputCount(); ++k) where << ", input " << k << " " << ours.input(k)->decode(codes[k]);
-                difference.where = where.str();
-            }
-        }
-    }
-    return difference;
-}
 
 std::string writeFcl(Segment& segment) {
     FclWriter writer(segment);
