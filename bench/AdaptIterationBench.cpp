@@ -54,46 +54,76 @@ protected:
     }
 };
 
+// The heating example in a timed batch driver, loaded and past its first
+// iteration (the initial clone fills the list's first place).
+class HeatingAdaptRun {
+public:
+    HeatingAdaptRun(float testTime, int16_t batch) {
+        settings_.windowSplit = 100.0f;
+        settings_.testTime = testTime;
+        settings_.adaptBatch = batch;
+        driver_.setConsole(nullptr);
+        driver_.setSimulationOnly(true);
+        const std::vector<std::string> files{TAVREL_EXAMPLES "/heating/heating.sys"};
+        loaded_ = driver_.loadSegments(files);
+        driver_.setSimulatedTime(true);
+        driver_.setTimeIncrement(0.06f);
+    }
+
+    bool loaded() const { return loaded_; }
+    TimedDriver& driver() { return driver_; }
+
+    void runFirstIteration() {
+        driver_.maxIteration = 1;
+        driver_.runAdaptMode();
+        driver_.stepTime = {};
+        driver_.steps = 0;
+    }
+
+    // One run of adapt mode for each batch of the benchmark's iterations;
+    // the whole time they took.
+    std::chrono::nanoseconds timeIterations(benchmark::State& state) {
+        const auto iterations = static_cast<int16_t>(state.max_iterations);
+        const auto start = std::chrono::steady_clock::now();
+        while (state.KeepRunningBatch(iterations)) {
+            driver_.maxIteration = static_cast<int16_t>(driver_.iteration() + iterations);
+            driver_.runAdaptMode();
+        }
+        state.SetItemsProcessed(state.iterations());
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    // The share of the time spent in system steps, less the clock readings
+    // that timed them.
+    double stepShare(std::chrono::nanoseconds total) const {
+        const auto reading = clockReadingCost();
+        const auto stepTime = driver_.stepTime - driver_.steps * reading;
+        const auto untimedTotal = total - driver_.steps * 2 * reading;
+        return static_cast<double>(stepTime.count()) / static_cast<double>(untimedTotal.count());
+    }
+
+private:
+    tavrel::ManualClock clock_;
+    SilentSink sink_;
+    tavrel::Settings settings_;
+    tavrel::SettingsReader settingsReader_{settings_, nullptr, &sink_, nullptr, nullptr};
+    tavrel::RandomGenerator random_{1};
+    tavrel::OffscreenShell screen_{sink_, settings_};
+    TimedDriver driver_{clock_, screen_.dialogs(), sink_, settingsReader_, settings_, screen_.monitor(), random_};
+    bool loaded_ = false;
+};
+
 void BM_AdaptIteration(benchmark::State& state) {
-    tavrel::ManualClock clock;
-    SilentSink sink;
-    tavrel::Settings settings;
-    settings.windowSplit = 100.0f;
-    settings.testTime = static_cast<float>(state.range(0));
-    tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
-    tavrel::RandomGenerator random(1);
-    tavrel::OffscreenShell screen(sink, settings);
-    TimedDriver driver(clock, screen.dialogs(), sink, settingsReader, settings, screen.monitor(), random);
-    driver.setConsole(nullptr);
-    driver.setSimulationOnly(true);
-    const std::vector<std::string> files{TAVREL_EXAMPLES "/heating/heating.sys"};
-    if (!driver.loadSegments(files)) {
+    HeatingAdaptRun run(static_cast<float>(state.range(0)), 1);
+    if (!run.loaded()) {
         state.SkipWithError("cannot load the heating example");
         return;
     }
-    driver.setSimulatedTime(true);
-    driver.setTimeIncrement(0.06f);
-    driver.maxIteration = 1;
-    driver.runAdaptMode();  // the initial clone fills the list's first place
-    driver.stepTime = {};
-    driver.steps = 0;
-
-    // One run of adapt mode times all iterations.
-    const auto iterations = static_cast<int16_t>(state.max_iterations);
-    const auto start = std::chrono::steady_clock::now();
-    while (state.KeepRunningBatch(iterations)) {
-        driver.maxIteration = static_cast<int16_t>(driver.iteration() + iterations);
-        driver.runAdaptMode();
-    }
-    const auto total = std::chrono::steady_clock::now() - start;
-    const auto reading = clockReadingCost();
-    const auto stepTime = driver.stepTime - driver.steps * reading;
-    const auto untimedTotal = total - driver.steps * 2 * reading;
-    state.SetItemsProcessed(state.iterations());
-    state.counters["step_share"] =
-        static_cast<double>(stepTime.count()) / static_cast<double>(untimedTotal.count());
+    run.runFirstIteration();
+    const auto total = run.timeIterations(state);
+    state.counters["step_share"] = run.stepShare(total);
     state.counters["steps_per_iteration"] =
-        static_cast<double>(driver.steps) / static_cast<double>(state.iterations());
+        static_cast<double>(run.driver().steps) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AdaptIteration)->Arg(2)->Iterations(20000);
 BENCHMARK(BM_AdaptIteration)->Arg(15)->Iterations(1000);
@@ -103,51 +133,20 @@ BENCHMARK(BM_AdaptIteration)->Arg(15)->Iterations(1000);
 // is the share of the time in system steps; the rest (breeding, insertion,
 // the start of each preset) bounds the serial share from above.
 void BM_AdaptBatch(benchmark::State& state) {
-    tavrel::ManualClock clock;
-    SilentSink sink;
-    tavrel::Settings settings;
-    settings.windowSplit = 100.0f;
-    settings.testTime = static_cast<float>(state.range(0));
-    settings.adaptBatch = static_cast<int16_t>(state.range(1));
+    HeatingAdaptRun run(static_cast<float>(state.range(0)), static_cast<int16_t>(state.range(1)));
     const auto threads = static_cast<int>(state.range(2));
-    tavrel::SettingsReader settingsReader(settings, nullptr, &sink, nullptr, nullptr);
-    tavrel::RandomGenerator random(1);
-    tavrel::OffscreenShell screen(sink, settings);
-    TimedDriver driver(clock, screen.dialogs(), sink, settingsReader, settings, screen.monitor(), random);
-    driver.setConsole(nullptr);
-    driver.setSimulationOnly(true);
-    const std::vector<std::string> files{TAVREL_EXAMPLES "/heating/heating.sys"};
-    if (!driver.loadSegments(files)) {
+    if (!run.loaded()) {
         state.SkipWithError("cannot load the heating example");
         return;
     }
-    driver.setSimulatedTime(true);
-    driver.setTimeIncrement(0.06f);
     std::string reason;
-    if (threads > 1 && !driver.startWorkers(threads, reason)) {
+    if (threads > 1 && !run.driver().startWorkers(threads, reason)) {
         state.SkipWithError(reason.c_str());
         return;
     }
-    driver.maxIteration = 1;
-    driver.runAdaptMode();
-    driver.stepTime = {};
-    driver.steps = 0;
-
-    const auto iterations = static_cast<int16_t>(state.max_iterations);
-    const auto start = std::chrono::steady_clock::now();
-    while (state.KeepRunningBatch(iterations)) {
-        driver.maxIteration = static_cast<int16_t>(driver.iteration() + iterations);
-        driver.runAdaptMode();
-    }
-    const auto total = std::chrono::steady_clock::now() - start;
-    state.SetItemsProcessed(state.iterations());
-    if (threads == 1) {
-        const auto reading = clockReadingCost();
-        const auto stepTime = driver.stepTime - driver.steps * reading;
-        const auto untimedTotal = total - driver.steps * 2 * reading;
-        state.counters["step_share"] =
-            static_cast<double>(stepTime.count()) / static_cast<double>(untimedTotal.count());
-    }
+    run.runFirstIteration();
+    const auto total = run.timeIterations(state);
+    if (threads == 1) state.counters["step_share"] = run.stepShare(total);
 }
 BENCHMARK(BM_AdaptBatch)->Args({15, 1, 1})->Iterations(1600)->UseRealTime();
 BENCHMARK(BM_AdaptBatch)->Args({15, 16, 1})->Iterations(1600)->UseRealTime();
