@@ -26,6 +26,7 @@ using testing::LoadedSystem;
 using testing::SegmentSource;
 using testing::TOLERANCE;
 using testing::comparePeers;
+using testing::testFile;
 
 // Three inputs, two outputs, AND, OR and both in one rule, a term below full
 // height, a given center, a shoulder that starts inside its range (a step),
@@ -98,13 +99,7 @@ std::string writeFcl(Segment& segment) {
 
 // The segment file made from FCL text, loaded into system.
 Segment* importFcl(const std::string& fcl, LoadedSystem& system, const std::string& name) {
-    FclParser parser;
-    FclFunctionBlock block;
-    EXPECT_TRUE(parser.parse(fcl, block)) << parser.errorLine() << ": " << parser.error() << "\n" << fcl;
-    FclSegmentBuilder builder;
-    std::string text;
-    EXPECT_TRUE(builder.build(block, "peer.fcl", text)) << builder.errorLine() << ": " << builder.error();
-    return system.load({nullptr, name.c_str(), text.c_str()});
+    return testing::importInto<FclParser>(fcl, "peer.fcl", system, name);
 }
 
 const SegmentSource EXPORTED[] = {{"heating/heating.sys", "HEATCTL"},
@@ -220,13 +215,6 @@ std::unique_ptr<fl::Engine> fuzzyliteTipper() {
     return engine;
 }
 
-std::string testFile(const std::string& name) {
-    std::ifstream in(std::string(TAVREL_TEST_DATA "/") + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
 
 // FCL as other tools write it, read here and by fuzzylite: both compute the
 // same outputs wherever some rule fires with a degree of at least 0.0025

@@ -20,6 +20,7 @@ namespace tavrel {
 namespace {
 
 using testing::LoadedSystem;
+using testing::testFile;
 
 constexpr const char* TANK = R"([System]
 Name='tank'
@@ -224,22 +225,8 @@ TEST(FisImportTest, ReportsEveryErrorOfTheFile) {
     EXPECT_TRUE(outcome.hasError(37, "rule weight 2")) << outcome.listed();
 }
 
-std::string testFile(const std::string& name) {
-    std::ifstream in(std::string(TAVREL_TEST_DATA "/") + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    return text.str();
-}
-
 Segment* importFis(const std::string& fis, LoadedSystem& system, const std::string& name) {
-    FisParser parser;
-    FclFunctionBlock block;
-    EXPECT_TRUE(parser.parse(fis, block)) << parser.errorLine() << ": " << parser.error() << "\n" << fis;
-    FclSegmentBuilder builder;
-    std::string text;
-    EXPECT_TRUE(builder.build(block, "peer.fis", text)) << builder.errorLine() << ": " << builder.error();
-    return system.load({nullptr, name.c_str(), text.c_str()});
+    return testing::importInto<FisParser>(fis, "peer.fis", system, name);
 }
 
 std::unique_ptr<fl::Engine> fuzzyliteFromFis(const std::string& fis) {

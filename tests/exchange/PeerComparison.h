@@ -6,14 +6,40 @@
 
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/RandomGenerator.h"
+#include "exchange/FclModel.h"
+#include "exchange/FclSegmentBuilder.h"
 #include "tests/exchange/ExchangeFixture.h"
 
 namespace tavrel::testing {
+
+// A file of the exchange tests' data folder.
+inline std::string testFile(const std::string& name) {
+    std::ifstream in(std::string(TAVREL_TEST_DATA "/") + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
+// The segment the reader of one format (FclParser, FisParser) makes of
+// source, loaded into system under the segment name.
+template <class Parser>
+Segment* importInto(const std::string& source, const char* sourceName, LoadedSystem& system,
+                    const std::string& name) {
+    Parser parser;
+    FclFunctionBlock block;
+    EXPECT_TRUE(parser.parse(source, block)) << parser.errorLine() << ": " << parser.error() << "\n" << source;
+    FclSegmentBuilder builder;
+    std::string text;
+    EXPECT_TRUE(builder.build(block, sourceName, text)) << builder.errorLine() << ": " << builder.error();
+    return system.load({nullptr, name.c_str(), text.c_str()});
+}
 
 inline constexpr double TOLERANCE = 0.005;  // of the output's range
 inline constexpr int CYCLES = 1000;
