@@ -264,6 +264,11 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
         }
         if (!applyOption(*spec, *attached, second, options, error)) return false;
     }
+    if (!options.functionBlock.empty() &&
+        (!options.exchange || options.exchange->kind != ExchangeRequest::IMPORT_FCL)) {
+        error = "--block goes with --import-fcl";
+        return false;
+    }
     const bool needsFiles = !options.exchange || (options.exchange->kind != ExchangeRequest::IMPORT_FCL &&
                                                   options.exchange->kind != ExchangeRequest::IMPORT_FIS);
     if (options.files.empty() && !options.helpRequested && !options.versionRequested && needsFiles) {

@@ -103,6 +103,8 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"-s", "ROOM.TEMP", "f"}, "invalid value 'ROOM.TEMP' for -s/--set"},
         {{"--check=yes", "f"}, "option --check takes no value"},
         {{"--plot=", "f"}, "invalid value '' for --plot"},
+        {{"--block", "B", "f"}, "--block goes with --import-fcl"},
+        {{"--block", "B", "--import-fis", "in.fis", "out.seg"}, "--block goes with --import-fcl"},
     };
     for (const Case& c : cases) {
         std::string shown;
