@@ -44,9 +44,7 @@ void RuleBase::setRuleEnabled(int slot, bool enabled) {
     flags = enabled ? flags | ENABLED : flags & ~ENABLED;
 }
 
-// Below 100 a strength weighs nothing either way (100 / 100 is the first weight).
 void RuleBase::setExactWeights(bool exact) {
-    firing_ = exact ? 100 : 0;
     weightFactor_ = exact ? 1 : HUNDREDTHS_FACTOR;
     weightShift_ = exact ? 0 : HUNDREDTHS_SHIFT;
 }
@@ -56,6 +54,7 @@ uint16_t RuleBase::infer() {
     // 65535: 99 products fit in 64 bits.
     uint64_t sumWX = 0;
     uint64_t sumW = 0;
+    uint16_t strongest = 0;
     const int count = ruleCount_;
     for (int i = 0; i < count; ++i) {
         const Slot& slot = slots_[i];
@@ -71,12 +70,14 @@ uint16_t RuleBase::infer() {
         const FuzzySet* consequent = rule.consequent();
         if (consequent == nullptr) continue;
         // Most rules have weight 0 in a cycle: adding it costs less than testing it.
-        const uint64_t weight = strength >= firing_ ? (uint64_t{strength} * weightFactor_) >> weightShift_ : 0;
+        const uint64_t weight = (uint64_t{strength} * weightFactor_) >> weightShift_;
         sumWX += weight * consequent->center();
         sumW += weight;
+        strongest = std::max(strongest, strength);
     }
-    const uint16_t result =
-        sumW > 0 ? scaledByGain(static_cast<uint16_t>(sumWX / sumW)) : output_->current();
+    // In hundredths, a weight above 0 is a strength of at least FIRING_STRENGTH.
+    const uint16_t result = strongest >= FIRING_STRENGTH ? scaledByGain(static_cast<uint16_t>(sumWX / sumW))
+                                                         : output_->current();
     output_->set(result);
     return result;
 }

@@ -11,13 +11,16 @@ namespace tavrel {
 class ScaledValue;
 
 // The rules of one output. Inference takes the strength-weighted mean of the
-// fired rules' consequent centers (weights in hundredths of the truth scale,
-// or, with exact weights, the strengths themselves),
-// scales its distance from the code of 0.0 by the gain and holds the result
-// within the output's range.
+// rules' consequent centers (weights in hundredths of the truth scale, or,
+// with exact weights, the strengths themselves), scales its distance from
+// the code of 0.0 by the gain and holds the result within the output's range.
+// The output is set only when some rule fires, with a strength of
+// FIRING_STRENGTH or more.
 class RuleBase {
 public:
     static constexpr int MAX_RULES = 99;
+    // 0.002 of the truth scale.
+    static constexpr uint16_t FIRING_STRENGTH = 100;
 
     // The output is not owned. A null first rule is refused like any other.
     RuleBase(ScaledValue* output, std::unique_ptr<Rule> first);
@@ -40,8 +43,8 @@ public:
     ScaledValue* output() const { return output_; }
     float gain() const { return gain_; }
     void setGain(float gain) { gain_ = gain; }
-    // Exact weights: a rule of strength 100 or more weighs its whole strength
-    // instead of its hundredths.
+    // Exact weights: a rule weighs its whole strength instead of its
+    // hundredths, so a rule below FIRING_STRENGTH counts once another fires.
     bool exactWeights() const { return weightShift_ == 0; }
     void setExactWeights(bool exact);
 
@@ -61,8 +64,7 @@ private:
     int16_t ruleCount_ = 0;
     ScaledValue* output_;
     float gain_ = 1.0f;
-    // weight = strength * factor >> shift from strength firing on: strength / 100 by default.
-    uint16_t firing_ = 0;
+    // weight = strength * factor >> shift: strength / 100 by default.
     uint32_t weightFactor_ = 83887;
     uint8_t weightShift_ = 23;
 };

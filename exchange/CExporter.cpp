@@ -326,7 +326,8 @@ bool CExporter::sectionsText(CStatementWriter& writer, std::string& out) {
 // Per output, its rules in order: the fold of each rule's terms (AND
 // minimum, OR maximum, left to right), a relative THEN moving the center
 // while the rule fires, the weighted mean of centers with weights in
-// hundredths of the truth scale, and the gain.
+// hundredths of the truth scale (or whole strengths, set once a rule reaches
+// 100), and the gain.
 void CExporter::inferenceText(std::string& out) const {
     int r = 0;
     for (int16_t o = 0; o < segment_.outputCount(); ++o) {
@@ -335,7 +336,7 @@ void CExporter::inferenceText(std::string& out) const {
         const std::string slot = "s->code[" + slotName(outputSlot_[o]) + "]";
         out += "    {   /* " + slotNames_[outputSlot_[o]] + " */\n"
                "        uint64_t sum_w = 0, sum_wx = 0, w;\n"
-               "        uint16_t strength;\n";
+               "        uint16_t strength" + std::string(base->exactWeights() ? ", strongest = 0" : "") + ";\n";
         for (int16_t i = 0; i < base->ruleCount(); ++i, ++r) {
             const Rule& rule = *base->rule(i);
             const std::string index = number(r);
@@ -363,12 +364,14 @@ void CExporter::inferenceText(std::string& out) const {
                 out += "        if (strength > 0) s->center[" + index + "] = " + move + "(" + slot + ", " +
                        number(rule.adjustAmount()) + ");\n";
             }
-            out += std::string(base->exactWeights() ? "        w = strength >= 100u ? strength : 0u;\n"
-                                                    : "        w = strength / 100u;\n") +
+            out += std::string(base->exactWeights()
+                                   ? "        w = strength;\n        if (strength > strongest) strongest = strength;\n"
+                                   : "        w = strength / 100u;\n") +
                    "        sum_wx += w * s->center[" + index + "];\n"
                    "        sum_w += w;\n";
         }
-        out += "        if (sum_w > 0) " + slot + " = scaled_by_gain((uint16_t)(sum_wx / sum_w), " +
+        out += (base->exactWeights() ? "        if (strongest >= " + number(RuleBase::FIRING_STRENGTH) + "u) "
+                                     : std::string("        if (sum_w > 0) ")) + slot + " = scaled_by_gain((uint16_t)(sum_wx / sum_w), " +
                number(base->output()->origin()) + ", s->gain[" + number(o) + "]);\n    }\n";
     }
 }

@@ -256,7 +256,8 @@ bool FclWriter::write(std::string& text) {
                 : "// engine computes at the values of its codes: an edge's integer slope may add a\n"
                   "// point next to its shoulder or foot.\n";
     text += segment_.exactWeights()
-                ? "// A rule fires from a degree of 0.002 on and weighs its whole degree.\n"
+                ? "// An output is set where some rule reaches a degree of 0.002; then every rule\n"
+                  "// weighs its whole degree.\n"
                 : "// A rule fires from a degree of 0.002 on and weighs its degree in hundredths\n"
                   "// (0.0049 as 0.002 is a weight of 0).\n";
     if (!omissions_.empty()) {

@@ -164,7 +164,8 @@ bool FisWriter::write(std::string& text) {
                 ? "% Input terms are the degrees the engine computes at the values of its codes.\n"
                 : "% Input terms run straight; the segment's own edges have whole-number slopes\n"
                   "% (it has no EXACT_EDGES) and may fall short of them by a little.\n";
-    text += segment_.exactWeights() ? "% A rule fires from a degree of 0.002 on and weighs its whole degree.\n"
+    text += segment_.exactWeights() ? "% An output is set where some rule reaches a degree of 0.002; then every rule\n"
+                  "% weighs its whole degree.\n"
                                     : "% A rule fires from a degree of 0.002 on and weighs its degree in hundredths.\n";
     text += "% Where no rule fires the segment holds its outputs; the format takes the middle of the range.\n";
     if (!omissions_.empty()) {

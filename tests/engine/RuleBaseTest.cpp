@@ -167,8 +167,9 @@ TEST_F(RuleBaseFixture, DerivedRulesKeepTheirEvaluate) {
     EXPECT_EQ(base.infer(), 16000);
 }
 
-// Exact weights count whole strengths; the cut-off at 100 stays. Results
-// worked out by hand: hundredths weigh 150 and 349 as 1 and 3.
+// Exact weights count whole strengths, a rule below the cut-off of 100 too
+// once another reaches it; with none at 100 the output holds either way.
+// Results worked out by hand: hundredths weigh 150 and 349 as 1 and 3.
 TEST_F(RuleBaseFixture, ExactWeightsCountWholeStrengths) {
     struct Case {
         const char* name;
@@ -178,7 +179,8 @@ TEST_F(RuleBaseFixture, ExactWeightsCountWholeStrengths) {
     };
     const Case cases[] = {
         {"weak rules", {{150, 0}, {349, 30000}}, 22500, 20981},           // 349 * 30000 / 499
-        {"below the cut-off", {{99, 30000}, {150, 6000}}, 6000, 6000},    // 99 fires in neither
+        {"below the cut-off", {{99, 30000}, {150, 6000}}, 6000, 15542},   // 3870000 / 249
+        {"all below the cut-off", {{99, 30000}, {60, 6000}}, 12345, 12345},
         {"full and faint", {{50000, 1000}, {199, 32768}}, 1063, 1125},    // 532768 / 501; 56520832 / 50199
         {"nothing fires", {{99, 30000}}, 12345, 12345},                   // the output holds
     };

@@ -222,7 +222,7 @@ TEST_P(CExportTest, CompiledCodeGivesTheEngineCodesEveryCycle) {
     std::string source;
     ASSERT_TRUE(exporter.write(header, source)) << exporter.error();
     EXPECT_EQ(source.find(">> 16") != std::string::npos, segment->edgeMode() == EdgeMode::EXACT);
-    EXPECT_EQ(source.find("strength >= 100u") != std::string::npos, segment->exactWeights());
+    EXPECT_EQ(source.find("if (strongest >= 100u)") != std::string::npos, segment->exactWeights());
     const std::string name = segment->name();
     directory.writeFile(name + ".h", header);
     directory.writeFile(name + ".c", source);

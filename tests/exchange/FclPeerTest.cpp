@@ -218,8 +218,7 @@ std::unique_ptr<fl::Engine> fuzzyliteTipper() {
 
 // FCL as other tools write it, read here and by fuzzylite: both compute the
 // same outputs wherever some rule fires with a degree of at least 0.0025
-// and no rule is cut off (below 0.002 a rule weighs nothing in a segment;
-// with no other rule the segment holds its output).
+// (where none reaches 0.002 the segment holds its output).
 TEST(FclImportPeerTest, FilesOfOtherToolsComputeAsFuzzyliteDoes) {
     struct Case {
         const char* what;

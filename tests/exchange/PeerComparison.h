@@ -61,19 +61,14 @@ Variable* peerVariable(const std::vector<Variable*>& variables, const std::strin
     return nullptr;
 }
 
-// Some enabled rule of the output fires with a degree of at least 0.0025,
-// and none lies below the cut-off of 0.002 (where the segment leaves out a
-// rule that the peer counts).
+// Some enabled rule of the output fires with a degree of at least 0.0025
+// (below 0.002 no rule fires and the segment holds its output).
 inline bool someRuleFires(const Segment& segment, int16_t output) {
     const RuleBase* rules = segment.ruleBase(output);
-    bool fires = false;
     for (int16_t i = 0; rules != nullptr && i < rules->ruleCount(); ++i) {
-        if (!rules->ruleEnabled(i)) continue;
-        const uint16_t strength = rules->rule(i)->strength();
-        if (strength > 0 && strength < 100) return false;
-        fires = fires || strength >= 125;
+        if (rules->ruleEnabled(i) && rules->rule(i)->strength() >= 125) return true;
     }
-    return fires;
+    return false;
 }
 
 // Feeds both engines the same random input codes; returns the largest
