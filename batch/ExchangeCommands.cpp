@@ -19,6 +19,7 @@
 #include "exchange/FisParser.h"
 #include "exchange/FisWriter.h"
 #include "exchange/NumberText.h"
+#include "language/NameText.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
@@ -223,7 +224,7 @@ int ExchangeCommands::surface(const std::string& spec, const std::string& file, 
     }
     const SurfaceSamples samples = SurfaceSampler(segment, output.outputIndex, across.inputIndex, up.inputIndex).sample(grid);
     SurfaceLabels labels;
-    labels.output = segment.name() + "." + withoutBlank(segment.variableNameAt(variables[0]));
+    labels.output = qualifiedName(segment.name(), segment.variableNameAt(variables[0]));
     labels.across = withoutBlank(segment.variableNameAt(variables[1]));
     labels.up = withoutBlank(segment.variableNameAt(variables[2]));
     labels.title = labels.output + " over " + labels.across + " and " + labels.up + ", " + std::to_string(grid) + " x " +

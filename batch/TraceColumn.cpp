@@ -1,5 +1,6 @@
 #include "batch/TraceColumn.h"
 
+#include "language/NameText.h"
 #include "language/Segment.h"
 #include "run/SegmentSystem.h"
 
@@ -10,9 +11,7 @@ TraceColumns collectTraceColumns(const SegmentSystem& system) {
     for (int16_t s = 0; s < system.segmentCount(); ++s) {
         const Segment& segment = *system.segment(s);
         for (int16_t v = 0; v < segment.variableCount(); ++v) {
-            std::string name = segment.variableNameAt(v);
-            if (!name.empty() && name.back() == ' ') name.pop_back();
-            const std::string label = segment.name() + "." + name;
+            const std::string label = qualifiedName(segment.name(), segment.variableNameAt(v));
             const VariableRecord& variable = segment.variable(v);
             columns.push_back({label, variable.value.get()});
             if (variable.kind == VariableKind::INOUT && variable.outputIndex >= 0) {

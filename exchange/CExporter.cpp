@@ -11,6 +11,7 @@
 #include "exchange/CStatementWriter.h"
 #include "exchange/NumberText.h"
 #include "exchange/SectionNames.h"
+#include "language/NameText.h"
 #include "language/Segment.h"
 #include "language/Statements.h"
 

@@ -8,6 +8,7 @@
 #include "exchange/NumberText.h"
 #include "exchange/SectionNames.h"
 #include "exchange/TermPoints.h"
+#include "language/NameText.h"
 #include "language/Segment.h"
 
 namespace tavrel {

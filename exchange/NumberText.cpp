@@ -34,8 +34,4 @@ bool isPlainIdentifier(const std::string& text) {
     return true;
 }
 
-std::string withoutBlank(const std::string& name) {
-    return !name.empty() && name.back() == ' ' ? name.substr(0, name.size() - 1) : name;
-}
-
 }  // namespace tavrel

@@ -11,7 +11,4 @@ std::string shortestText(float x);
 // letters, digits and "_".
 bool isPlainIdentifier(const std::string& text);
 
-// A variable or symbol name as written: without the blank a loaded segment appends.
-std::string withoutBlank(const std::string& name);
-
 }  // namespace tavrel

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/MessageSink.h"
+#include "language/NameText.h"
 #include "language/SourceErrorReporter.h"
 #include "language/SourceReader.h"
 #include "settings/SettingsReader.h"
@@ -29,12 +30,6 @@ std::string canonicalPath(const std::string& fileName) {
 
 // Input names fed from the clock, by clock quantity (index 1 to 3).
 constexpr std::string_view CLOCK_INPUTS[] = {"", "CLOCK ", "TIME ", "DATE "};
-
-// SEGMENT.VARIABLE, without the blank that ends a stored variable name.
-std::string qualifiedName(const Segment& segment, std::string_view variable) {
-    if (!variable.empty() && variable.back() == ' ') variable.remove_suffix(1);
-    return segment.name() + "." + std::string(variable);
-}
 
 SegmentRole roleOf(int16_t keyword) {
     switch (keyword) {
@@ -198,8 +193,8 @@ void ConfiguredSystem::warnOfUnfedInputs() {
             const std::string_view output =
                 feeder.variableNameAt(feeder.outputVariable(record.sourceIndex[j]));
             const std::string_view input = segment.variableNameAt(segment.inputVariable(j));
-            messages_.postMessage("Warning: " + qualifiedName(feeder, output) + " does not feed " +
-                                  qualifiedName(segment, input) + " (no FEEDBACK segment)");
+            messages_.postMessage("Warning: " + qualifiedName(feeder.name(), output) + " does not feed " +
+                                  qualifiedName(segment.name(), input) + " (no FEEDBACK segment)");
         }
     }
 }

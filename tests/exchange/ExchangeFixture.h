@@ -11,6 +11,7 @@
 #include "engine/FuzzySet.h"
 #include "engine/RuleBase.h"
 #include "engine/ScaledValue.h"
+#include "language/NameText.h"
 #include "language/Segment.h"
 #include "run/ConfiguredSystem.h"
 #include "settings/Settings.h"
@@ -64,11 +65,6 @@ private:
     SystemClock clock_;
     ConfiguredSystem system_;
 };
-
-inline std::string withoutBlank(std::string name) {
-    if (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
 
 // The rule part of a cycle: inputs take their codes, antecedent sets their
 // degrees, every output's rule base infers.
