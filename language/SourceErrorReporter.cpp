@@ -87,4 +87,9 @@ void SourceErrorReporter::notice(std::string_view line) {
     if (sink_ != nullptr) sink_->postMessage(line);
 }
 
+void SourceErrorReporter::fileError(std::string_view file, std::string_view message, std::string_view shown) {
+    notice(shown.empty() ? message : shown);
+    if (listener_ != nullptr) listener_->sourceError(wholeFileError(file, message));
+}
+
 }  // namespace tavrel

@@ -62,6 +62,9 @@ public:
     // The listener hears of it only when the reader says where it happened.
     void limitError(std::string_view what, int limit, SourceReader* where = nullptr);
     void notice(std::string_view line);
+    // An error of the file as a whole: shown as the line given (the message
+    // when none is) and told to the listener at line 0.
+    void fileError(std::string_view file, std::string_view message, std::string_view shown = {});
 
 private:
     // Counts an error of the reader's file; false when it is not to be shown.

@@ -90,9 +90,7 @@ bool ConfiguredSystem::fileLoaded(const std::string& fileName) const {
 // An error of the whole file, not of one of its lines: in the message box
 // and, when one listens, to the error listener.
 void ConfiguredSystem::reportWholeFile(const std::string& fileName, std::string_view message) {
-    messages_.postMessage(message);
-    if (loadOptions_.errorListener != nullptr)
-        loadOptions_.errorListener->sourceError(wholeFileError(fileName, message));
+    SourceErrorReporter(&messages_, loadOptions_.errorListener).fileError(fileName, message);
 }
 
 ConfiguredSystem::BlockResult ConfiguredSystem::readBlock(SourceReader& reader) {

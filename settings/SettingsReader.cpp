@@ -54,9 +54,8 @@ bool SettingsReader::loadSettingsFile(const std::optional<std::string>& namedFil
 }
 
 void SettingsReader::reportUnopened(const std::string& fileName) const {
-    if (messages_ != nullptr) messages_->postMessage("Error: Can not open config file " + fileName);
-    if (errorListener_ != nullptr)
-        errorListener_->sourceError(wholeFileError(fileName, "Can not open config file"));
+    SourceErrorReporter(messages_, errorListener_)
+        .fileError(fileName, "Can not open config file", "Error: Can not open config file " + fileName);
 }
 
 std::optional<bool> SettingsReader::readFile(std::string_view fileName) {
@@ -73,9 +72,7 @@ std::optional<bool> SettingsReader::readFile(std::string_view fileName) {
 // A file refused or not read to its end is named with the reason.
 bool SettingsReader::reportFileError(const SourceReader& reader) {
     if (reader.fileError().empty()) return true;
-    if (messages_ != nullptr) messages_->postMessage(reader.fileError());
-    if (errorListener_ != nullptr)
-        errorListener_->sourceError(wholeFileError(reader.fileName(), reader.fileError()));
+    SourceErrorReporter(messages_, errorListener_).fileError(reader.fileName(), reader.fileError());
     return false;
 }
 
