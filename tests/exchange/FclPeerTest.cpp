@@ -20,12 +20,9 @@
 namespace tavrel {
 namespace {
 
-using testing::CYCLES;
-using testing::Difference;
 using testing::LoadedSystem;
 using testing::SegmentSource;
-using testing::TOLERANCE;
-using testing::comparePeers;
+using testing::expectPeersAgree;
 using testing::testFile;
 
 // Three inputs, two outputs, AND, OR and both in one rule, a term below full
@@ -117,10 +114,7 @@ TEST_P(FclExportPeerTest, FuzzyliteComputesTheSameOutputs) {
     Segment* segment = system.load(c);
     ASSERT_NE(segment, nullptr);
     std::unique_ptr<fl::Engine> peer = testing::fuzzyliteFromFcl(writeFcl(*segment));
-    const Difference difference = comparePeers(*segment, *peer, 2024);
-    std::printf("largest difference exporting %s: %.5f %% of the range (%s)\n", c.segment,
-                difference.largest * 100.0, difference.where.c_str());
-    EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+    expectPeersAgree(std::string("exporting ") + c.segment, *segment, *peer, 2024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FclExportPeerTest, ::testing::ValuesIn(EXPORTED),
@@ -175,10 +169,7 @@ TEST(FclImportPeerTest, ControllerWrittenByFuzzyliteComputesTheSameOutputs) {
     const std::string fcl = fl::FclExporter().toString(peer.get());
     Segment* segment = importFcl(fcl, system, "PEER");
     ASSERT_NE(segment, nullptr);
-    const Difference difference = comparePeers(*segment, *peer, 77);
-    std::printf("largest difference importing fuzzylite's FCL: %.5f %% of the range (%s)\n",
-                difference.largest * 100.0, difference.where.c_str());
-    EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+    expectPeersAgree("importing fuzzylite's FCL", *segment, *peer, 77);
 }
 
 // A tipper built in fuzzylite: edges of any width, output constants,
@@ -238,11 +229,7 @@ TEST(FclImportPeerTest, FilesOfOtherToolsComputeAsFuzzyliteDoes) {
         EXPECT_EQ(segment->edgeMode(), EdgeMode::EXACT);
         EXPECT_TRUE(segment->exactWeights());
         std::unique_ptr<fl::Engine> peer = testing::fuzzyliteFromFcl(c.fcl);
-        const Difference difference = comparePeers(*segment, *peer, 1234, true);
-        std::printf("largest difference importing %s: %.5f %% of the range over %d outputs (%s)\n", c.what,
-                    difference.largest * 100.0, difference.compared, difference.where.c_str());
-        EXPECT_GE(difference.compared, CYCLES / 2);
-        EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
+        expectPeersAgree(std::string("importing ") + c.what, *segment, *peer, 1234, true);
     }
 }
 

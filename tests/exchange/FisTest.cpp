@@ -287,11 +287,7 @@ TEST(FisPeerTest, FilesComputeAsFuzzyliteReadsThem) {
         Segment* segment = importFis(c.fis, system, c.segment);
         ASSERT_NE(segment, nullptr);
         std::unique_ptr<fl::Engine> peer = fuzzyliteFromFis(c.fis);
-        const testing::Difference difference = testing::comparePeers(*segment, *peer, 4321, true);
-        std::printf("largest difference importing %s: %.5f %% of the range over %d outputs (%s)\n", c.what,
-                    difference.largest * 100.0, difference.compared, difference.where.c_str());
-        EXPECT_GE(difference.compared, testing::CYCLES / 2);
-        EXPECT_LE(difference.largest, testing::TOLERANCE) << difference.where;
+        testing::expectPeersAgree(std::string("importing ") + c.what, *segment, *peer, 4321, true);
     }
 }
 
@@ -335,11 +331,8 @@ TEST(FisExportTest, FuzzyliteReadsWhatTheSegmentComputes) {
     ASSERT_NE(segment, nullptr);
     const std::string fis = writeFis(*segment);
     std::unique_ptr<fl::Engine> peer = fuzzyliteFromFis(fis);
-    const testing::Difference difference = testing::comparePeers(*segment, *peer, 99, true);
-    std::printf("largest difference exporting PLANT: %.5f %% of the range over %d outputs (%s)\n",
-                difference.largest * 100.0, difference.compared, difference.where.c_str());
-    EXPECT_GE(difference.compared, testing::CYCLES / 2);
-    EXPECT_LE(difference.largest, testing::TOLERANCE) << difference.where << "\n" << fis;
+    SCOPED_TRACE(fis);
+    testing::expectPeersAgree("exporting PLANT", *segment, *peer, 99, true);
 }
 
 // Export, import: the same outputs code for code wherever a rule fires; a

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,6 +107,18 @@ inline Difference comparePeers(Segment& ours, fl::Engine& peer, uint32_t seed, b
         }
     }
     return difference;
+}
+
+// Compares as comparePeers does, prints the largest difference ("largest
+// difference " followed by what) and expects it within TOLERANCE; where
+// rules fire, over at least half the cycles.
+inline void expectPeersAgree(const std::string& what, Segment& ours, fl::Engine& peer, uint32_t seed,
+                             bool whereRulesFire = false) {
+    const Difference difference = comparePeers(ours, peer, seed, whereRulesFire);
+    std::printf("largest difference %s: %.5f %% of the range over %d outputs (%s)\n", what.c_str(),
+                difference.largest * 100.0, difference.compared, difference.where.c_str());
+    if (whereRulesFire) EXPECT_GE(difference.compared, CYCLES / 2);
+    EXPECT_LE(difference.largest, TOLERANCE) << difference.where;
 }
 
 }  // namespace tavrel::testing
