@@ -362,7 +362,7 @@ std::vector<AdaptDriver::BatchEntry> AdaptDriver::breedBatch(int32_t count) {
 }
 
 bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
-    if (pool_ != nullptr) {
+    if (scorer_ != nullptr) {
         scoreOnWorkers(batch);
         return false;
     }
@@ -390,7 +390,7 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         scored.push_back(&entry);
     }
     try {
-        pool_->evaluate(jobs);
+        scorer_->evaluate(jobs);
     } catch (const std::exception& error) {
         for (EvaluationJob& job : jobs) {
             if (job.results.empty() && job.failure.empty()) job.failure = error.what();
@@ -725,8 +725,18 @@ bool AdaptDriver::writeStatistics() {
 }
 
 bool AdaptDriver::startWorkers(int count, std::string& reason) {
-    pool_.reset();
+    scorer_.reset();
     if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) return true;
+    try {
+        scorer_ = std::make_unique<EvaluationPool>(evaluationSetup(), count, settings_.minScore);
+    } catch (const std::exception& error) {
+        reason = error.what();
+        return false;
+    }
+    return true;
+}
+
+EvaluationSetup AdaptDriver::evaluationSetup() const {
     EvaluationSetup setup;
     setup.files = loadedFiles();
     setup.adaptIndex = adaptIndex_;
@@ -736,16 +746,12 @@ bool AdaptDriver::startWorkers(int count, std::string& reason) {
     setup.feedback = feedback();
     setup.testTime = settings_.testTime;
     setup.evalSamples = settings_.evalSamples;
-    try {
-        pool_ = std::make_unique<EvaluationPool>(setup, count, settings_.minScore);
-    } catch (const std::exception& error) {
-        reason = error.what();
-        return false;
-    }
-    return true;
+    return setup;
 }
 
-int AdaptDriver::workerCount() const { return pool_ != nullptr ? pool_->workerCount() : 0; }
+void AdaptDriver::useScorer(std::unique_ptr<CandidateScorer> scorer) { scorer_ = std::move(scorer); }
+
+int AdaptDriver::workerCount() const { return scorer_ != nullptr ? scorer_->workerCount() : 0; }
 
 std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
     if (place < 0 || place >= bestList_.itemCount() || adaptIndex_ < 0) return nullptr;

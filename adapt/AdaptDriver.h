@@ -21,9 +21,10 @@ namespace tavrel {
 
 class AdaptSegment;
 class Clock;
-class EvaluationPool;
+class CandidateScorer;
 class PresetJudgement;
 class RandomGenerator;
+struct EvaluationSetup;
 
 // Adapt mode: per iteration a parent is chosen from the best list by rank,
 // a changed copy of it is bred and run in the place of the adapt segment
@@ -71,6 +72,12 @@ public:
     // when a worker cannot load them. Without workers the driver's own
     // system scores every candidate.
     bool startWorkers(int count, std::string& reason);
+    // What a worker needs to load the system and score candidates as this
+    // driver does.
+    EvaluationSetup evaluationSetup() const;
+    // Batches are scored by these workers from now on; null: by the
+    // driver's own system.
+    void useScorer(std::unique_ptr<CandidateScorer> scorer);
     int workerCount() const;
     // Whether a worker could not score a candidate, which ended the run.
     bool evaluationFailed() const { return evaluationFailed_; }
@@ -271,7 +278,7 @@ private:
     bool deferEvaluation_ = false;
     bool candidatePending_ = false;
     bool evaluationFailed_ = false;
-    std::unique_ptr<EvaluationPool> pool_;
+    std::unique_ptr<CandidateScorer> scorer_;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;
