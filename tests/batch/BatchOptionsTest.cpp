@@ -103,6 +103,9 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"-s", "ROOM.TEMP", "f"}, "invalid value 'ROOM.TEMP' for -s/--set"},
         {{"--check=yes", "f"}, "option --check takes no value"},
         {{"--plot=", "f"}, "invalid value '' for --plot"},
+        {{"--mpi", "f"}, "--mpi works with --adapt"},
+        {{"--mpi=2", "--adapt", "3", "f"}, "option --mpi takes no value"},
+        {{"--adapt", "3", "--mpi", "-j", "2", "f"}, "--mpi and --jobs exclude each other: with --mpi the other processes score"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -118,7 +121,7 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
 TEST(BatchOptionsTest, UsageDocumentsEveryOption) {
     const std::string usage = batchUsage("tvrsim");
     for (const char* option : {"--steps", "--increment", "--config", "--seed", "--preset", "--set", "--csv",
-                               "--plot", "--check", "--help", "-n,", "-i,", "-c,", "-p,", "-s,", "-o,"}) {
+                               "--plot", "--check", "--help", "--batch", "--jobs", "--mpi", "-n,", "-i,", "-c,", "-p,", "-s,", "-o,"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
