@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <strings.h>
+#include <thread>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
@@ -205,14 +206,32 @@ int AdaptDriver::runAdaptMode() {
     stopping_.startRun(bestList_.itemCount() == 0, bestList_.best());
     running_ = true;
     evaluationFailed_ = false;
+    const bool workbenchWorkers = startWorkbenchWorkers();
     while (running_) {
         if (bestList_.itemCount() > 0 && settings_.adaptBatch > 1)
             runBatch();
         else
             runIteration();
     }
+    // The workers' systems are loaded again for the next run, which may
+    // have other settings or segments.
+    if (workbenchWorkers) scorer_.reset();
     leaveAdaptMode();
     return lastKey_;
+}
+
+bool AdaptDriver::startWorkbenchWorkers() {
+    if (!interactive_ || scorer_ != nullptr) return false;
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobs = std::min<int>(settings_.adaptJobs > 0 ? settings_.adaptJobs : cores, settings_.adaptBatch);
+    if (jobs < 2) return false;
+    std::string reason;
+    if (!startWorkers(jobs, reason)) {
+        // The driver's own system scores the batches then.
+        showLines("The workers could not load the system:", reason);
+        return false;
+    }
+    return true;
 }
 
 bool AdaptDriver::readyToRun() {
@@ -379,6 +398,12 @@ bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
 }
 
 void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
+    if (interactive_) {
+        char line[100];
+        std::snprintf(line, sizeof line, "%d workers score a batch of %zu: the monitor is off meanwhile",
+                      scorer_->workerCount(), batch.size());
+        dialogs().showFunctionKeys(line);
+    }
     std::vector<EvaluationJob> jobs;
     std::vector<BatchEntry*> scored;
     for (BatchEntry& entry : batch) {
@@ -400,7 +425,7 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
         scored[j]->ready = scored[j]->failure.empty();
-    }
+    }    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
 }
 
 // The candidate is judged against the list as it stands at its turn, as if
@@ -415,6 +440,11 @@ void AdaptDriver::insertBatchEntry(BatchEntry& entry) {
     current_ = std::move(entry.candidate);
     AdaptSegment& candidate = *current_;
     placeCandidate(&candidate);
+    // Scored elsewhere, the candidate is shown as it is inserted.
+    if (scorer_ != nullptr && interactive_) {
+        showCandidate(candidate);
+        if (settings_.windowSplit < MONITOR_SPLIT_LIMIT) showMonitor();
+    }
     if (entry.run) {
         const PresetJudgement judgement(settings_.minScore, bestList_.full(), entry.results);
         candidate.setScore(judgement.score());

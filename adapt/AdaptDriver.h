@@ -217,6 +217,10 @@ private:
     // Whether the user ended the run while the driver's own system scored.
     bool scoreBatch(std::vector<BatchEntry>& batch);
     void scoreOnWorkers(std::vector<BatchEntry>& batch);
+    // In the workbench a run with batches is scored by ADAPT_JOBS threads
+    // (0: one per core), as many as a batch holds; true when they started
+    // for this run.
+    bool startWorkbenchWorkers();
     void insertBatchEntry(BatchEntry& entry);
     void reportFailure(const BatchEntry& entry);
     // Insertion, statistics, log and plot lines of the iteration's candidate.
