@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <strings.h>
-#include <thread>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
-#include "adapt/EvaluationPool.h"
+#include "adapt/CandidateScorer.h"
 #include "adapt/EvaluationWorker.h"
 #include "adapt/PresetJudgement.h"
 #include "adapt/SameComputation.h"
@@ -215,15 +213,14 @@ int AdaptDriver::runAdaptMode() {
     }
     // The workers' systems are loaded again for the next run, which may
     // have other settings or segments.
-    if (workbenchWorkers) scorer_.reset();
+    if (workbenchWorkers) workers_.stop();
     leaveAdaptMode();
     return lastKey_;
 }
 
 bool AdaptDriver::startWorkbenchWorkers() {
-    if (!interactive_ || scorer_ != nullptr) return false;
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int jobs = std::min<int>(settings_.adaptJobs > 0 ? settings_.adaptJobs : cores, settings_.adaptBatch);
+    if (!interactive_ || workers_.running()) return false;
+    const int jobs = BatchWorkers::workbenchThreads(settings_.adaptJobs, settings_.adaptBatch);
     if (jobs < 2) return false;
     std::string reason;
     if (!startWorkers(jobs, reason)) {
@@ -381,7 +378,7 @@ std::vector<AdaptDriver::BatchEntry> AdaptDriver::breedBatch(int32_t count) {
 }
 
 bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
-    if (scorer_ != nullptr) {
+    if (workers_.running()) {
         scoreOnWorkers(batch);
         return false;
     }
@@ -401,7 +398,7 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
     if (interactive_) {
         char line[100];
         std::snprintf(line, sizeof line, "%d workers score a batch of %zu: the monitor is off meanwhile",
-                      scorer_->workerCount(), batch.size());
+                      workers_.count(), batch.size());
         dialogs().showFunctionKeys(line);
     }
     std::vector<EvaluationJob> jobs;
@@ -414,13 +411,7 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         jobs.push_back(std::move(job));
         scored.push_back(&entry);
     }
-    try {
-        scorer_->evaluate(jobs);
-    } catch (const std::exception& error) {
-        for (EvaluationJob& job : jobs) {
-            if (job.results.empty() && job.failure.empty()) job.failure = error.what();
-        }
-    }
+    workers_.score(jobs);
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
@@ -441,7 +432,7 @@ void AdaptDriver::insertBatchEntry(BatchEntry& entry) {
     AdaptSegment& candidate = *current_;
     placeCandidate(&candidate);
     // Scored elsewhere, the candidate is shown as it is inserted.
-    if (scorer_ != nullptr && interactive_) {
+    if (workers_.running() && interactive_) {
         showCandidate(candidate);
         if (settings_.windowSplit < MONITOR_SPLIT_LIMIT) showMonitor();
     }
@@ -755,15 +746,9 @@ bool AdaptDriver::writeStatistics() {
 }
 
 bool AdaptDriver::startWorkers(int count, std::string& reason) {
-    scorer_.reset();
+    workers_.stop();
     if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) return true;
-    try {
-        scorer_ = std::make_unique<EvaluationPool>(evaluationSetup(), count, settings_.minScore);
-    } catch (const std::exception& error) {
-        reason = error.what();
-        return false;
-    }
-    return true;
+    return workers_.startThreads(evaluationSetup(), count, settings_.minScore, reason);
 }
 
 EvaluationSetup AdaptDriver::evaluationSetup() const {
@@ -779,9 +764,9 @@ EvaluationSetup AdaptDriver::evaluationSetup() const {
     return setup;
 }
 
-void AdaptDriver::useScorer(std::unique_ptr<CandidateScorer> scorer) { scorer_ = std::move(scorer); }
+void AdaptDriver::useScorer(std::unique_ptr<CandidateScorer> scorer) { workers_.use(std::move(scorer)); }
 
-int AdaptDriver::workerCount() const { return scorer_ != nullptr ? scorer_->workerCount() : 0; }
+int AdaptDriver::workerCount() const { return workers_.count(); }
 
 std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
     if (place < 0 || place >= bestList_.itemCount() || adaptIndex_ < 0) return nullptr;

@@ -12,6 +12,7 @@
 #include "adapt/AdaptFiles.h"
 #include "adapt/AdaptStatistics.h"
 #include "adapt/AdaptStatusWindow.h"
+#include "adapt/BatchWorkers.h"
 #include "adapt/BestList.h"
 #include "adapt/StoppingRules.h"
 #include "core/MessageSink.h"
@@ -282,7 +283,7 @@ private:
     bool deferEvaluation_ = false;
     bool candidatePending_ = false;
     bool evaluationFailed_ = false;
-    std::unique_ptr<CandidateScorer> scorer_;
+    BatchWorkers workers_;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;
