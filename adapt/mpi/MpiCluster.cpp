@@ -20,19 +20,37 @@ enum Tag : int { SETUP_TAG = 1, READY_TAG, JOB_TAG, RESULT_TAG, STOP_TAG };
 constexpr int LEADER = 0;
 // Jobs a worker holds at once: the next one is there when it finishes one.
 constexpr std::size_t JOBS_IN_FLIGHT = 2;
-constexpr std::chrono::microseconds LONGEST_NAP{200};
 
-// Waits for a message without holding a core: looks, then naps a little
-// longer each time.
-void waitForMessage(int source, int tag, MPI_Status& status) {
-    std::chrono::microseconds nap{0};
-    for (;;) {
+// Waits that nap between looks instead of holding a core. The naps grow up
+// to a tenth of the wait before, within bounds: a look comes soon after the
+// awaited message, and a long wait wakes the process only a few times.
+class NappingWait {
+public:
+    template <typename Arrived>
+    void until(Arrived arrived) {
+        using namespace std::chrono;
+        const auto start = steady_clock::now();
+        const microseconds longest = std::clamp(lastWait_ / 10, SHORTEST_CAP, LONGEST_CAP);
+        microseconds nap{1};
+        while (!arrived()) {
+            std::this_thread::sleep_for(nap);
+            nap = std::min(longest, nap * 2);
+        }
+        lastWait_ = duration_cast<microseconds>(steady_clock::now() - start);
+    }
+
+private:
+    static constexpr std::chrono::microseconds SHORTEST_CAP{20};
+    static constexpr std::chrono::microseconds LONGEST_CAP{2000};
+    std::chrono::microseconds lastWait_{200};
+};
+
+void waitForMessage(NappingWait& wait, int source, int tag, MPI_Status& status) {
+    wait.until([&] {
         int arrived = 0;
         MPI_Iprobe(source, tag, MPI_COMM_WORLD, &arrived, &status);
-        if (arrived != 0) return;
-        nap = std::min(LONGEST_NAP, std::max(nap * 2, std::chrono::microseconds{5}));
-        std::this_thread::sleep_for(nap);
-    }
+        return arrived != 0;
+    });
 }
 
 MessageBytes receiveMessage(const MPI_Status& probed) {
@@ -71,11 +89,11 @@ public:
         });
     }
     void finish() {
-        std::chrono::microseconds nap{0};
-        for (check(); !sends_.empty(); check()) {
-            nap = std::min(LONGEST_NAP, std::max(nap * 2, std::chrono::microseconds{5}));
-            std::this_thread::sleep_for(nap);
-        }
+        NappingWait wait;
+        wait.until([this] {
+            check();
+            return sends_.empty();
+        });
     }
 
 private:
@@ -97,6 +115,7 @@ public:
 
 private:
     int workers_;
+    NappingWait resultWait_;
 };
 
 void MpiScorer::evaluate(std::span<EvaluationJob> jobs) {
@@ -115,7 +134,7 @@ void MpiScorer::evaluate(std::span<EvaluationJob> jobs) {
     std::size_t answered = 0;
     while (answered < next) {
         MPI_Status status;
-        waitForMessage(MPI_ANY_SOURCE, RESULT_TAG, status);
+        waitForMessage(resultWait_, MPI_ANY_SOURCE, RESULT_TAG, status);
         const int rank = status.MPI_SOURCE;
         const MessageBytes bytes = receiveMessage(status);
         sends.check();
@@ -178,9 +197,10 @@ int MpiCluster::serve() {
     std::unique_ptr<EvaluationWorker> worker;
     float minScore = 0.0f;
     std::string noWorker = "the worker process was given no system";
+    NappingWait wait;
     for (;;) {
         MPI_Status status;
-        waitForMessage(LEADER, MPI_ANY_TAG, status);
+        waitForMessage(wait, LEADER, MPI_ANY_TAG, status);
         const MessageBytes bytes = receiveMessage(status);
         if (status.MPI_TAG == STOP_TAG) return 0;
         if (status.MPI_TAG == JOB_TAG) {
@@ -212,9 +232,10 @@ std::unique_ptr<CandidateScorer> MpiCluster::connect(const EvaluationSetup& setu
     const MessageBytes message = encodeSetup({setup, minScore});
     for (int rank = 1; rank < size_; ++rank) sendMessage(message, rank, SETUP_TAG);
     reason.clear();
+    NappingWait wait;
     for (int rank = 1; rank < size_; ++rank) {
         MPI_Status status;
-        waitForMessage(rank, READY_TAG, status);
+        waitForMessage(wait, rank, READY_TAG, status);
         ResultMessage ready;
         std::string unreadable;
         if (!decodeResult(receiveMessage(status), ready, unreadable)) ready.failure = unreadable;
