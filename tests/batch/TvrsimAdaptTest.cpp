@@ -34,11 +34,17 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 }
 
 #ifdef TAVREL_MPIRUN
+// Open MPI refuses to run as root unless told that it may; its libraries
+// and the components it loads leak at their end, so leak checking stays
+// with the runs without MPI.
+constexpr const char* MPI_ENVIRONMENT =
+    "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ASAN_OPTIONS=detect_leaks=0 ";
+
 // mpirun starting processes of tvrsim, more than the machine has cores if
-// need be; Open MPI refuses to run as root unless told that it may.
+// need be.
 std::string mpirun(int processes) {
-    return "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 '" TAVREL_MPIRUN "' --oversubscribe -np " +
-           std::to_string(processes) + " ";
+    return std::string(MPI_ENVIRONMENT) + "'" TAVREL_MPIRUN "' --oversubscribe -np " + std::to_string(processes) +
+           " ";
 }
 #endif
 
@@ -319,7 +325,7 @@ TEST_F(TvrsimAdaptTest, AnMpiRunThatCannotStartEndsWithItsReason) {
     } cases[] = {
         {mpirun(3), "missing.sys", "missing.sys: error: Error opening file"},
         {mpirun(3), "plain.sys", "Specify Adapt and Evaluate segment"},
-        {"", "'" TAVREL_EXAMPLES "/heating/detuned.sys'",
+        {MPI_ENVIRONMENT, "'" TAVREL_EXAMPLES "/heating/detuned.sys'",
          "tvrsim: no worker processes: start tvrsim --mpi with mpirun -np 2 or more"},
     };
     for (const auto& c : cases) {
