@@ -1,8 +1,11 @@
 #include "adapt/AdaptDriver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <strings.h>
+#include <thread>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
@@ -34,6 +37,8 @@ constexpr const char* PAUSE_KEYS = " done: C,AltC-Continue F1-Help F10-Menu AltQ
 constexpr float MONITOR_SPLIT_LIMIT = 90;
 constexpr float LOW_MEMORY_BOX_HEIGHT = 12, LOW_MEMORY_BOX_WIDTH = 43;
 constexpr float FILE_PROBLEM_BOX_HEIGHT = 12, FILE_PROBLEM_BOX_WIDTH = 90;
+// How often the window's events are looked at while workers score.
+constexpr std::chrono::milliseconds EVENT_LOOK_INTERVAL{20};
 
 }  // namespace
 
@@ -411,12 +416,30 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         jobs.push_back(std::move(job));
         scored.push_back(&entry);
     }
-    workers_.score(jobs);
+    if (interactive_) {
+        scoreWhileTheWindowLives(jobs);
+    } else {
+        workers_.score(jobs);
+    }
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
         scored[j]->ready = scored[j]->failure.empty();
     }    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
+}
+
+// The workers score on a thread of their own while this one keeps the
+// window's events flowing; keys wait for the insertions.
+void AdaptDriver::scoreWhileTheWindowLives(std::span<EvaluationJob> jobs) {
+    std::atomic<bool> done{false};
+    std::jthread scoring([this, jobs, &done] {
+        workers_.score(jobs);
+        done = true;
+    });
+    while (!done) {
+        dialogs().keyWaiting();
+        std::this_thread::sleep_for(EVENT_LOOK_INTERVAL);
+    }
 }
 
 // The candidate is judged against the list as it stands at its turn, as if

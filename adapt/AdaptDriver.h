@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class Clock;
 class CandidateScorer;
 class PresetJudgement;
 class RandomGenerator;
+struct EvaluationJob;
 struct EvaluationSetup;
 
 // Adapt mode: per iteration a parent is chosen from the best list by rank,
@@ -218,6 +220,7 @@ private:
     // Whether the user ended the run while the driver's own system scored.
     bool scoreBatch(std::vector<BatchEntry>& batch);
     void scoreOnWorkers(std::vector<BatchEntry>& batch);
+    void scoreWhileTheWindowLives(std::span<EvaluationJob> jobs);
     // In the workbench a run with batches is scored by ADAPT_JOBS threads
     // (0: one per core), as many as a batch holds; true when they started
     // for this run.
