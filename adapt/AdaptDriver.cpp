@@ -1,13 +1,15 @@
 #include "adapt/AdaptDriver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <exception>
 #include <strings.h>
+#include <thread>
 
 #include "adapt/AdaptSegment.h"
 #include "adapt/AdaptStatusWindow.h"
-#include "adapt/EvaluationPool.h"
+#include "adapt/CandidateScorer.h"
 #include "adapt/EvaluationWorker.h"
 #include "adapt/PresetJudgement.h"
 #include "adapt/SameComputation.h"
@@ -35,6 +37,8 @@ constexpr const char* PAUSE_KEYS = " done: C,AltC-Continue F1-Help F10-Menu AltQ
 constexpr float MONITOR_SPLIT_LIMIT = 90;
 constexpr float LOW_MEMORY_BOX_HEIGHT = 12, LOW_MEMORY_BOX_WIDTH = 43;
 constexpr float FILE_PROBLEM_BOX_HEIGHT = 12, FILE_PROBLEM_BOX_WIDTH = 90;
+// How often the window's events are looked at while workers score.
+constexpr std::chrono::milliseconds EVENT_LOOK_INTERVAL{20};
 
 }  // namespace
 
@@ -205,14 +209,31 @@ int AdaptDriver::runAdaptMode() {
     stopping_.startRun(bestList_.itemCount() == 0, bestList_.best());
     running_ = true;
     evaluationFailed_ = false;
+    const bool workbenchWorkers = startWorkbenchWorkers();
     while (running_) {
         if (bestList_.itemCount() > 0 && settings_.adaptBatch > 1)
             runBatch();
         else
             runIteration();
     }
+    // The workers' systems are loaded again for the next run, which may
+    // have other settings or segments.
+    if (workbenchWorkers) workers_.stop();
     leaveAdaptMode();
     return lastKey_;
+}
+
+bool AdaptDriver::startWorkbenchWorkers() {
+    if (!interactive_ || workers_.running()) return false;
+    const int jobs = BatchWorkers::workbenchThreads(settings_.adaptJobs, settings_.adaptBatch);
+    if (jobs < 2) return false;
+    std::string reason;
+    if (!startWorkers(jobs, reason)) {
+        // The driver's own system scores the batches then.
+        showLines("The workers could not load the system:", reason);
+        return false;
+    }
+    return true;
 }
 
 bool AdaptDriver::readyToRun() {
@@ -362,7 +383,7 @@ std::vector<AdaptDriver::BatchEntry> AdaptDriver::breedBatch(int32_t count) {
 }
 
 bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
-    if (pool_ != nullptr) {
+    if (workers_.running()) {
         scoreOnWorkers(batch);
         return false;
     }
@@ -379,6 +400,12 @@ bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
 }
 
 void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
+    if (interactive_) {
+        char line[100];
+        std::snprintf(line, sizeof line, "%d workers score a batch of %zu: the monitor is off meanwhile",
+                      workers_.count(), batch.size());
+        dialogs().showFunctionKeys(line);
+    }
     std::vector<EvaluationJob> jobs;
     std::vector<BatchEntry*> scored;
     for (BatchEntry& entry : batch) {
@@ -389,17 +416,29 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         jobs.push_back(std::move(job));
         scored.push_back(&entry);
     }
-    try {
-        pool_->evaluate(jobs);
-    } catch (const std::exception& error) {
-        for (EvaluationJob& job : jobs) {
-            if (job.results.empty() && job.failure.empty()) job.failure = error.what();
-        }
+    if (interactive_) {
+        scoreWhileTheWindowLives(jobs);
+    } else {
+        workers_.score(jobs);
     }
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
         scored[j]->ready = scored[j]->failure.empty();
+    }    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
+}
+
+// The workers score on a thread of their own while this one keeps the
+// window's events flowing; keys wait for the insertions.
+void AdaptDriver::scoreWhileTheWindowLives(std::span<EvaluationJob> jobs) {
+    std::atomic<bool> done{false};
+    std::jthread scoring([this, jobs, &done] {
+        workers_.score(jobs);
+        done = true;
+    });
+    while (!done) {
+        dialogs().keyWaiting();
+        std::this_thread::sleep_for(EVENT_LOOK_INTERVAL);
     }
 }
 
@@ -415,6 +454,11 @@ void AdaptDriver::insertBatchEntry(BatchEntry& entry) {
     current_ = std::move(entry.candidate);
     AdaptSegment& candidate = *current_;
     placeCandidate(&candidate);
+    // Scored elsewhere, the candidate is shown as it is inserted.
+    if (workers_.running() && interactive_) {
+        showCandidate(candidate);
+        if (settings_.windowSplit < MONITOR_SPLIT_LIMIT) showMonitor();
+    }
     if (entry.run) {
         const PresetJudgement judgement(settings_.minScore, bestList_.full(), entry.results);
         candidate.setScore(judgement.score());
@@ -725,8 +769,12 @@ bool AdaptDriver::writeStatistics() {
 }
 
 bool AdaptDriver::startWorkers(int count, std::string& reason) {
-    pool_.reset();
+    workers_.stop();
     if (adaptIndex_ < 0 || evaluationResultIndex_ < 0 || evaluationSegment_ == nullptr) return true;
+    return workers_.startThreads(evaluationSetup(), count, settings_.minScore, reason);
+}
+
+EvaluationSetup AdaptDriver::evaluationSetup() const {
     EvaluationSetup setup;
     setup.files = loadedFiles();
     setup.adaptIndex = adaptIndex_;
@@ -736,16 +784,12 @@ bool AdaptDriver::startWorkers(int count, std::string& reason) {
     setup.feedback = feedback();
     setup.testTime = settings_.testTime;
     setup.evalSamples = settings_.evalSamples;
-    try {
-        pool_ = std::make_unique<EvaluationPool>(setup, count, settings_.minScore);
-    } catch (const std::exception& error) {
-        reason = error.what();
-        return false;
-    }
-    return true;
+    return setup;
 }
 
-int AdaptDriver::workerCount() const { return pool_ != nullptr ? pool_->workerCount() : 0; }
+void AdaptDriver::useScorer(std::unique_ptr<CandidateScorer> scorer) { workers_.use(std::move(scorer)); }
+
+int AdaptDriver::workerCount() const { return workers_.count(); }
 
 std::unique_ptr<AdaptSegment> AdaptDriver::restoredMember(int16_t place) {
     if (place < 0 || place >= bestList_.itemCount() || adaptIndex_ < 0) return nullptr;

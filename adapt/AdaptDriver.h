@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "adapt/AdaptFiles.h"
 #include "adapt/AdaptStatistics.h"
 #include "adapt/AdaptStatusWindow.h"
+#include "adapt/BatchWorkers.h"
 #include "adapt/BestList.h"
 #include "adapt/StoppingRules.h"
 #include "core/MessageSink.h"
@@ -21,9 +23,11 @@ namespace tavrel {
 
 class AdaptSegment;
 class Clock;
-class EvaluationPool;
+class CandidateScorer;
 class PresetJudgement;
 class RandomGenerator;
+struct EvaluationJob;
+struct EvaluationSetup;
 
 // Adapt mode: per iteration a parent is chosen from the best list by rank,
 // a changed copy of it is bred and run in the place of the adapt segment
@@ -71,6 +75,12 @@ public:
     // when a worker cannot load them. Without workers the driver's own
     // system scores every candidate.
     bool startWorkers(int count, std::string& reason);
+    // What a worker needs to load the system and score candidates as this
+    // driver does.
+    EvaluationSetup evaluationSetup() const;
+    // Batches are scored by these workers from now on; null: by the
+    // driver's own system.
+    void useScorer(std::unique_ptr<CandidateScorer> scorer);
     int workerCount() const;
     // Whether a worker could not score a candidate, which ended the run.
     bool evaluationFailed() const { return evaluationFailed_; }
@@ -210,6 +220,11 @@ private:
     // Whether the user ended the run while the driver's own system scored.
     bool scoreBatch(std::vector<BatchEntry>& batch);
     void scoreOnWorkers(std::vector<BatchEntry>& batch);
+    void scoreWhileTheWindowLives(std::span<EvaluationJob> jobs);
+    // In the workbench a run with batches is scored by ADAPT_JOBS threads
+    // (0: one per core), as many as a batch holds; true when they started
+    // for this run.
+    bool startWorkbenchWorkers();
     void insertBatchEntry(BatchEntry& entry);
     void reportFailure(const BatchEntry& entry);
     // Insertion, statistics, log and plot lines of the iteration's candidate.
@@ -271,7 +286,7 @@ private:
     bool deferEvaluation_ = false;
     bool candidatePending_ = false;
     bool evaluationFailed_ = false;
-    std::unique_ptr<EvaluationPool> pool_;
+    BatchWorkers workers_;
     int lastKey_ = 0;
     int32_t lastMemoryCheck_ = -1;  // second of the day
     std::unique_ptr<AdaptSegment> previous_;

@@ -7,6 +7,9 @@
 
 #include "adapt/AdaptDriver.h"
 #include "adapt/AdaptSegment.h"
+#include "adapt/CandidateScorer.h"
+#include "adapt/EvaluationWorker.h"
+#include "adapt/ScoringCluster.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "batch/ScorePlot.h"
@@ -87,10 +90,37 @@ int jobCount(const BatchOptions& options, const Settings& settings) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// Workers in the cluster's other processes, else on threads; candidates
+// are scored side by side only within a batch.
+bool startScoring(AdaptDriver& driver, const BatchOptions& options, const Settings& settings,
+                  ScoringCluster* cluster, std::FILE* err) {
+    // Adapt mode itself says what a system without them lacks.
+    if (driver.adaptIndex() < 0 || driver.evaluationSegment() == nullptr || driver.evaluationResultIndex() < 0) {
+        return true;
+    }
+    std::string reason;
+    if (cluster != nullptr) {
+        std::unique_ptr<CandidateScorer> scorer = cluster->connect(driver.evaluationSetup(), settings.minScore, reason);
+        if (scorer == nullptr) {
+            std::fprintf(err, "tvrsim: %s\n", reason.c_str());
+            return false;
+        }
+        if (settings.adaptBatch < 2) std::fprintf(err, "tvrsim: with a batch of 1 the worker processes stay idle\n");
+        driver.useScorer(std::move(scorer));
+        return true;
+    }
+    const int jobs = std::min<int>(jobCount(options, settings), settings.adaptBatch);
+    if (jobs > 1 && !driver.startWorkers(jobs, reason)) {
+        std::fprintf(err, "tvrsim: %s\n", reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
-                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err) {
+                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err, ScoringCluster* cluster) {
     SystemClock clock;
     const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     RandomGenerator random(seed);
@@ -110,15 +140,7 @@ int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReade
     driver.stoppingRules().timeBudget = static_cast<float>(options.timeBudget.value_or(0.0));
     driver.setIterationListener([err](const AdaptDriver& d) { printProgress(err, d); });
     if (options.adaptBatch) settings.adaptBatch = *options.adaptBatch;
-    // Candidates are scored side by side only within a batch.
-    const int jobs = std::min<int>(jobCount(options, settings), settings.adaptBatch);
-    if (jobs > 1) {
-        std::string reason;
-        if (!driver.startWorkers(jobs, reason)) {
-            std::fprintf(err, "tvrsim: %s\n", reason.c_str());
-            return BatchRun::FAILED;
-        }
-    }
+    if (!startScoring(driver, options, settings, cluster, err)) return BatchRun::FAILED;
 
     std::fprintf(err, "tvrsim: adapt mode, seed %u, batch %d, %d worker%s\n", seed, settings.adaptBatch,
                  std::max(driver.workerCount(), 1), driver.workerCount() > 1 ? "s" : "");

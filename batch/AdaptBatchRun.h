@@ -5,6 +5,7 @@
 namespace tavrel {
 
 class MessageSink;
+class ScoringCluster;
 class SettingsReader;
 class SourceErrorListener;
 struct BatchOptions;
@@ -16,8 +17,10 @@ struct Settings;
 // statistics report to the files the settings name, with --best-out writes
 // the best member as a segment file and with --plot draws the plot data of
 // this run. Every output is tried; the exit status of the batch tool is
-// failure when one could not be written.
+// failure when one could not be written. With a cluster (may be null) its
+// other processes score the batches, in place of threads.
 int runAdaptBatch(const BatchOptions& options, Settings& settings, SettingsReader& settingsReader,
-                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err);
+                  MessageSink& messages, SourceErrorListener& locations, std::FILE* err,
+                  ScoringCluster* cluster = nullptr);
 
 }  // namespace tavrel

@@ -15,7 +15,7 @@ namespace {
 enum class OptionId {
     STEPS, INCREMENT, CONFIG, SEED, PRESET, SET, CSV, PLOT, CHECK, HELP, VERSION,
     EXPORT_FCL, IMPORT_FCL, EXPORT_FIS, IMPORT_FIS, EXPORT_C, SURFACE, GRID, ADAPT, BEST_OUT, BLOCK, STALL,
-    TIME_BUDGET, BATCH, JOBS
+    TIME_BUDGET, BATCH, JOBS, MPI
 };
 
 struct OptionSpec {
@@ -43,6 +43,7 @@ constexpr OptionSpec OPTION_TABLE[] = {
     {OptionId::ADAPT, 0, "adapt", true},         {OptionId::BEST_OUT, 0, "best-out", true},
     {OptionId::STALL, 0, "stall", true},         {OptionId::TIME_BUDGET, 0, "time-budget", true},
     {OptionId::BATCH, 0, "batch", true},         {OptionId::JOBS, 'j', "jobs", true},
+    {OptionId::MPI, 0, "mpi", false},
 };
 
 ExchangeRequest::Kind exchangeKind(OptionId id) {
@@ -203,6 +204,9 @@ bool applyOption(const OptionSpec& spec, const std::string& value, const std::st
             ok = toInteger(value, 1, Settings::MAX_ADAPT_JOBS, integer);
             if (ok) options.adaptJobs = static_cast<int16_t>(integer);
             break;
+        case OptionId::MPI:
+            options.mpi = true;
+            break;
     }
     if (!ok) error = "invalid value '" + value + "' for " + describe(spec);
     return ok;
@@ -275,6 +279,14 @@ bool parseBatchOptions(std::span<const std::string> arguments, BatchOptions& opt
         error = "no file given";
         return false;
     }
+    if (options.mpi && !options.adaptIterations) {
+        error = "--mpi works with --adapt";
+        return false;
+    }
+    if (options.mpi && options.adaptJobs) {
+        error = "--mpi and --jobs exclude each other: with --mpi the other processes score";
+        return false;
+    }
     return true;
 }
 
@@ -315,6 +327,10 @@ std::string batchUsage(std::string_view programName) {
            "                         files of a run do not depend on N\n"
            "                         (with --adapt, --plot draws the plot data of this\n"
            "                         run: best, last and worst score over its iterations)\n"
+           "      --mpi              with --adapt under mpirun, the processes other than\n"
+           "                         the first score the candidates of each batch (in\n"
+           "                         place of --jobs); the first breeds them and writes\n"
+           "                         every file, which are those of --jobs 1\n"
            "  -p, --preset N         run preset N (counting from 0) of every segment\n"
            "  -s, --set SEG.VAR=VALUE\n"
            "                         set a variable before the first step; SEG is a\n"

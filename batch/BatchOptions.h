@@ -50,6 +50,7 @@ struct BatchOptions {
     std::optional<double> timeBudget;        // adapt: seconds of wall time
     std::optional<int16_t> adaptBatch;       // adapt: candidates bred per batch
     std::optional<int16_t> adaptJobs;        // adapt: threads that score them
+    bool mpi = false;                        // adapt: processes of mpirun score them
     bool checkOnly = false;
     bool helpRequested = false;
     bool versionRequested = false;

@@ -46,8 +46,13 @@ bool isIndex(const std::string& text) {
 }  // namespace
 
 BatchRun::BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out, std::FILE* err,
-                   FileOperations& files)
-    : options_(options), programDirectory_(std::move(programDirectory)), out_(out), err_(err), files_(files) {}
+                   FileOperations& files, ScoringCluster* cluster)
+    : options_(options),
+      programDirectory_(std::move(programDirectory)),
+      out_(out),
+      err_(err),
+      files_(files),
+      cluster_(cluster) {}
 
 void BatchRun::error(const std::string& message) const {
     std::fprintf(err_, "tvrsim: %s\n", message.c_str());
@@ -68,7 +73,7 @@ int BatchRun::execute() {
     SettingsReader settingsReader(settings, nullptr, &messages, &locations, err_);
     if (!loadSettings(settingsReader)) return FAILED;
     if (options_.adaptIterations) {
-        return runAdaptBatch(options_, settings, settingsReader, messages, locations, err_);
+        return runAdaptBatch(options_, settings, settingsReader, messages, locations, err_, cluster_);
     }
 
     SystemClock clock;
@@ -261,7 +266,8 @@ std::string BatchRun::plotTitle(double increment) const {
 }
 
 int runBatchTool(std::span<const std::string> arguments, std::string_view programName,
-                 const std::string& programDirectory, std::FILE* out, std::FILE* err, FileOperations& files) {
+                 const std::string& programDirectory, std::FILE* out, std::FILE* err, FileOperations& files,
+                 const ClusterStart& startCluster) {
     BatchOptions options;
     std::string problem;
     if (!parseBatchOptions(arguments, options, problem)) {
@@ -276,7 +282,14 @@ int runBatchTool(std::span<const std::string> arguments, std::string_view progra
         std::fputs(versionLine(programName).c_str(), out);
         return BatchRun::SUCCESS;
     }
-    return BatchRun(options, programDirectory, out, err, files).execute();
+    if (!options.mpi) return BatchRun(options, programDirectory, out, err, files).execute();
+    if (!startCluster) {
+        std::fprintf(err, "tvrsim: this tvrsim was built without MPI: --mpi is not available\n");
+        return BatchRun::BAD_USAGE;
+    }
+    const std::unique_ptr<ScoringCluster> cluster = startCluster();
+    if (!cluster->leads()) return cluster->serve();
+    return BatchRun(options, programDirectory, out, err, files, cluster.get()).execute();
 }
 
 }  // namespace tavrel

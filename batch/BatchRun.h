@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "adapt/ScoringCluster.h"
 #include "batch/BatchOptions.h"
 #include "core/FileOperations.h"
 
@@ -29,8 +30,10 @@ public:
     // programDirectory (with its trailing '/', or empty) is where tvr.cfg is
     // looked for after the current directory. The trace and the plot are
     // written through the file operations, which are not owned.
+    // A cluster (not owned, may be null) scores the candidates of --adapt
+    // in processes of its own.
     BatchRun(const BatchOptions& options, std::string programDirectory, std::FILE* out, std::FILE* err,
-             FileOperations& files = systemFileOperations());
+             FileOperations& files = systemFileOperations(), ScoringCluster* cluster = nullptr);
     int execute();
 
 private:
@@ -51,11 +54,14 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     FileOperations& files_;
+    ScoringCluster* cluster_;
 };
 
-// Parses the arguments (without the program name) and runs; returns the exit status.
+// Parses the arguments (without the program name) and runs; returns the exit
+// status. With --mpi the cluster is started: a process that does not lead
+// only scores candidates. A program without a cluster refuses --mpi.
 int runBatchTool(std::span<const std::string> arguments, std::string_view programName,
                  const std::string& programDirectory, std::FILE* out, std::FILE* err,
-                 FileOperations& files = systemFileOperations());
+                 FileOperations& files = systemFileOperations(), const ClusterStart& startCluster = {});
 
 }  // namespace tavrel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,11 +95,7 @@ TEST_F(EvaluationPoolTest, AWorkerThatCannotLoadTheSystemSaysSo) {
     EXPECT_THROW(EvaluationPool(setup, 2, settings.minScore), std::runtime_error);
 }
 
-// The adapt log and plot data of 21 iterations in batches of five, scored
-// by the driver's own system (workers 0) or by workers.
-std::string batchRun(int workers, const std::filesystem::path& directory) {
-    ManualClock clock;
-    testing::CollectingMessageSink messages;
+Settings batchSettings(const std::filesystem::path& directory) {
     Settings settings;
     settings.testTime = 1.0f;
     settings.maxBestItems = 6;
@@ -104,21 +103,45 @@ std::string batchRun(int workers, const std::filesystem::path& directory) {
     settings.enableAdaptLog = settings.enableDetailAdaptLog = settings.enablePlotDataLog = true;
     settings.adaptLogFile = (directory / "a.log").string();
     settings.plotDataFile = (directory / "a.dat").string();
-    SettingsReader reader(settings, nullptr, &messages, nullptr, nullptr);
-    RandomGenerator random(12);
-    OffscreenShell screen(messages, settings);
-    AdaptDriver driver(clock, screen.dialogs(), messages, reader, settings, screen.monitor(), random);
-    driver.setConsole(nullptr);
-    driver.setSimulatedTime(true);
-    driver.setTimeIncrement(0.06f);
-    const std::vector<std::string> files{HEATING};
-    if (!driver.loadSegments(files)) return "not loaded";
+    return settings;
+}
+
+// A driver on the heating example that runs 21 iterations in batches of
+// five, logged in a directory of its own.
+struct BatchDriver {
+    explicit BatchDriver(const std::filesystem::path& where) : directory(where) {
+        driver.setConsole(nullptr);
+        driver.setSimulatedTime(true);
+        driver.setTimeIncrement(0.06f);
+        const std::vector<std::string> files{HEATING};
+        loaded = driver.loadSegments(files);
+        driver.maxIteration = 21;
+    }
+    // The adapt log and the plot data of the run.
+    std::string run() {
+        driver.runAdaptMode();
+        driver.closeAdaptFiles();
+        return testing::fileText(directory / "a.log") + testing::fileText(directory / "a.dat");
+    }
+
+    std::filesystem::path directory;
+    ManualClock clock;
+    testing::CollectingMessageSink messages;
+    Settings settings = batchSettings(directory);
+    SettingsReader reader{settings, nullptr, &messages, nullptr, nullptr};
+    RandomGenerator random{12};
+    OffscreenShell screen{messages, settings};
+    AdaptDriver driver{clock, screen.dialogs(), messages, reader, settings, screen.monitor(), random};
+    bool loaded = false;
+};
+
+// Scored by the driver's own system (workers 0) or by workers.
+std::string batchRun(int workers, const std::filesystem::path& directory) {
+    BatchDriver batch(directory);
+    if (!batch.loaded) return "not loaded";
     std::string reason;
-    if (workers > 0 && !driver.startWorkers(workers, reason)) return reason;
-    driver.maxIteration = 21;
-    driver.runAdaptMode();
-    driver.closeAdaptFiles();
-    return testing::fileText(directory / "a.log") + testing::fileText(directory / "a.dat");
+    if (workers > 0 && !batch.driver.startWorkers(workers, reason)) return reason;
+    return batch.run();
 }
 
 TEST(AdaptBatchWorkersTest, WorkersWriteWhatTheDriversOwnSystemWrites) {
@@ -129,6 +152,74 @@ TEST(AdaptBatchWorkersTest, WorkersWriteWhatTheDriversOwnSystemWrites) {
     EXPECT_EQ(entries, 21u);
     EXPECT_EQ(batchRun(2, two.path()), expected);
     EXPECT_EQ(batchRun(3, three.path()), expected);
+}
+
+}  // namespace
+}  // namespace tavrel
+
+namespace tavrel {
+namespace {
+
+// Workers on threads that are handed one candidate whose rule table ends
+// within a rule, as a candidate from a system other than the driver's.
+class OneCandidateSpoiled final : public CandidateScorer {
+public:
+    OneCandidateSpoiled(const EvaluationSetup& setup, float minScore, std::size_t spoiled)
+        : pool_(setup, 2, minScore), spoiled_(spoiled) {}
+    int workerCount() const override { return pool_.workerCount(); }
+    void evaluate(std::span<EvaluationJob> jobs) override {
+        if (spoiled_ < jobs.size()) jobs[spoiled_].genes.ruleTable.push_back(0);
+        spoiled_ = SIZE_MAX;
+        pool_.evaluate(jobs);
+    }
+
+private:
+    EvaluationPool pool_;
+    std::size_t spoiled_;
+};
+
+// The third candidate of the first batch cannot be scored: the run ends
+// with a message naming it as the log of the run without the fault names
+// it, after the entries before it.
+TEST(AdaptBatchWorkersTest, ACandidateAWorkerCannotScoreEndsTheRunAndIsNamed) {
+    testing::TempDirectory clean, faulty;
+    BatchDriver whole(clean.path());
+    ASSERT_TRUE(whole.loaded);
+    whole.run();
+    std::vector<std::string> entries;  // the second line of each entry
+    for (const std::string& line : testing::textLines(testing::fileText(clean.path() / "a.log"))) {
+        if (line.starts_with("  Generation=")) entries.push_back(line);
+    }
+    ASSERT_GE(entries.size(), 4u);
+
+    BatchDriver batch(faulty.path());
+    ASSERT_TRUE(batch.loaded);
+    batch.driver.useScorer(
+        std::make_unique<OneCandidateSpoiled>(batch.driver.evaluationSetup(), batch.settings.minScore, 2));
+    batch.messages.lines.clear();
+    batch.run();
+    EXPECT_TRUE(batch.driver.evaluationFailed());
+    EXPECT_EQ(batch.driver.iteration(), 3);
+
+    // Iteration 1 starts the list alone; the batch bred after it holds
+    // iterations 2 to 6, and its third is iteration 4.
+    const std::string& fourth = entries[3];
+    const std::size_t from = fourth.find("From=") + 5;
+    const std::string place = fourth.substr(from, fourth.find(' ', from) - from);
+    const std::size_t method = fourth.find("Method=") + 7;
+    const std::string methodName = fourth.substr(method, fourth.find(' ', method) - method);
+    const std::vector<std::string> expected{
+        "The candidate of iteration 4 (" + methodName + ", from place " + place + ") could not be scored:",
+        "its rule table does not fit the adapt segment"};
+    EXPECT_EQ(batch.messages.lines, expected);
+
+    // The entries before it are those of the run without the fault, whole.
+    const std::string log = testing::fileText(faulty.path() / "a.log");
+    const std::string wholeText = testing::fileText(clean.path() / "a.log");
+    const std::size_t fourthEntry = wholeText.find("Iteration=   4 ");
+    ASSERT_NE(fourthEntry, std::string::npos);
+    EXPECT_EQ(log, wholeText.substr(0, fourthEntry));
+    EXPECT_EQ(testing::textLines(testing::fileText(faulty.path() / "a.dat")).size(), 3u);
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--plot=", "f"}, "invalid value '' for --plot"},
         {{"--block", "B", "f"}, "--block goes with --import-fcl"},
         {{"--block", "B", "--import-fis", "in.fis", "out.seg"}, "--block goes with --import-fcl"},
+        {{"--mpi", "f"}, "--mpi works with --adapt"},
+        {{"--mpi=2", "--adapt", "3", "f"}, "option --mpi takes no value"},
+        {{"--adapt", "3", "--mpi", "-j", "2", "f"}, "--mpi and --jobs exclude each other: with --mpi the other processes score"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -120,7 +123,7 @@ TEST(BatchOptionsTest, BadCommandLinesAreRefusedWithAReason) {
 TEST(BatchOptionsTest, UsageDocumentsEveryOption) {
     const std::string usage = batchUsage("tvrsim");
     for (const char* option : {"--steps", "--increment", "--config", "--seed", "--preset", "--set", "--csv",
-                               "--plot", "--check", "--help", "-n,", "-i,", "-c,", "-p,", "-s,", "-o,"}) {
+                               "--plot", "--check", "--help", "--batch", "--jobs", "--mpi", "-n,", "-i,", "-c,", "-p,", "-s,", "-o,"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -270,6 +270,13 @@ TEST_F(BatchRunTest, HelpAndBadOptions) {
     EXPECT_EQ(output, "");
 }
 
+// A program given no way to start a cluster (one built without MPI) says
+// so for --mpi, as for any option it cannot follow.
+TEST_F(BatchRunTest, MpiInAProgramWithoutItIsAUsageError) {
+    EXPECT_EQ(run({"--adapt", "3", "--mpi", system}), BatchRun::BAD_USAGE);
+    EXPECT_EQ(errors, "tvrsim: this tvrsim was built without MPI: --mpi is not available\n");
+}
+
 // Each write, flush, close and rename failing in turn: the trace and the
 // plot are written whole or the old file stays; every failure is reported
 // with the file and the reason.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return lines;
 }
 
+#ifdef TAVREL_MPIRUN
+// Open MPI refuses to run as root unless told that it may; its libraries
+// and the components it loads leak at their end, so leak checking stays
+// with the runs without MPI.
+constexpr const char* MPI_ENVIRONMENT =
+    "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ASAN_OPTIONS=detect_leaks=0 ";
+
+// mpirun starting processes of tvrsim, more than the machine has cores if
+// need be.
+std::string mpirun(int processes) {
+    return std::string(MPI_ENVIRONMENT) + "'" TAVREL_MPIRUN "' --oversubscribe -np " + std::to_string(processes) +
+           " ";
+}
+#endif
+
 class TvrsimAdaptTest : public ::testing::Test {
 protected:
     TvrsimAdaptTest() {
@@ -40,10 +56,12 @@ protected:
                                                         "END_CONFIGURATION\n");
     }
 
-    // Runs tvrsim in the directory; the exit status, standard error in err.
-    static int tvrsimIn(const std::filesystem::path& where, const std::string& arguments, std::string& err) {
-        const std::string command = "cd '" + where.string() + "' && '" TVRSIM_PATH "' " + arguments +
-                                    " >stdout.txt 2>stderr.txt";
+    // Runs tvrsim in the directory, after the launcher when there is one;
+    // the exit status, standard error in err.
+    static int tvrsimIn(const std::filesystem::path& where, const std::string& arguments, std::string& err,
+                        const std::string& launcher = "") {
+        const std::string command = "cd '" + where.string() + "' && " + launcher + "'" TVRSIM_PATH "' " +
+                                    arguments + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         err = readFile(where / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -226,7 +244,8 @@ TEST_F(TvrsimAdaptTest, AStalledRunStopsAndSaysWhy) {
 }
 
 // A batch is scored by the driver's own system with one job and by workers
-// with their own systems otherwise: every file of the run is the same. The
+// with their own systems otherwise (threads, or the other processes of
+// mpirun when the build has MPI): every file of the run is the same. The
 // list of four fills within the first batch and a high MIN_SCORE fails
 // candidates, so that both ways of sampling a candidate are compared.
 TEST_F(TvrsimAdaptTest, ABatchWritesTheSameFilesWhateverTheNumberOfJobs) {
@@ -235,36 +254,47 @@ TEST_F(TvrsimAdaptTest, ABatchWritesTheSameFilesWhateverTheNumberOfJobs) {
                                  "ENABLE_PLOT_DATA_LOG = YES; SKIP_UNCHANGED = YES;\n"
                                  "END_CONFIGURATION\n";
     struct Run {
-        std::string jobs;
+        std::string launcher;
+        std::string scoring;
+        std::string workers;  // as the run announces them
         testing::TempDirectory where;
         std::string err;
     };
-    Run runs[3];
-    runs[0].jobs = "1";
-    runs[1].jobs = "2";
-    runs[2].jobs = "7";
-    for (Run& run : runs) {
-        run.where.writeFile("adapt.cfg", settings);
-        EXPECT_EQ(tvrsimIn(run.where.path(),
-                           "-c adapt.cfg --adapt 30 --seed 4 --batch 8 --jobs " + run.jobs +
+    std::vector<std::unique_ptr<Run>> runs;
+    auto addRun = [&runs](std::string launcher, std::string scoring, std::string workers) {
+        runs.push_back(std::make_unique<Run>());
+        runs.back()->launcher = std::move(launcher);
+        runs.back()->scoring = std::move(scoring);
+        runs.back()->workers = std::move(workers);
+    };
+    addRun("", "--jobs 1", "1 worker");
+    addRun("", "--jobs 2", "2 workers");
+    addRun("", "--jobs 7", "7 workers");
+#ifdef TAVREL_MPIRUN
+    addRun(mpirun(3), "--mpi", "2 workers");
+#endif
+    for (const auto& run : runs) {
+        run->where.writeFile("adapt.cfg", settings);
+        EXPECT_EQ(tvrsimIn(run->where.path(),
+                           "-c adapt.cfg --adapt 30 --seed 4 --batch 8 " + run->scoring +
                                " --best-out best.sys '" TAVREL_EXAMPLES "/heating/detuned.sys'",
-                           run.err),
+                           run->err, run->launcher),
                   0)
-            << run.err;
+            << run->err;
+        EXPECT_NE(run->err.find("batch 8, " + run->workers + "\n"), std::string::npos) << run->err;
     }
-    EXPECT_NE(runs[1].err.find("batch 8, 2 workers"), std::string::npos) << runs[1].err;
-    EXPECT_NE(runs[2].err.find("batch 8, 7 workers"), std::string::npos) << runs[2].err;
-    const std::string log = readFile(runs[0].where.path() / "adaptlog.log");
+    const std::filesystem::path first = runs[0]->where.path();
+    const std::string log = readFile(first / "adaptlog.log");
     EXPECT_EQ(linesStartingWith(log, "Iteration=").size(), 30u);
     EXPECT_NE(log.find("Evaluation Failed"), std::string::npos);
-    for (const Run* run : {&runs[1], &runs[2]}) {
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+        const Run& run = *runs[r];
         for (const char* name : {"adaptlog.log", "adaptlog.dat", "adaptlog.rpt", "best.sys"}) {
-            EXPECT_FALSE(readFile(runs[0].where.path() / name).empty()) << name;
-            EXPECT_EQ(readFile(run->where.path() / name), readFile(runs[0].where.path() / name))
-                << name << " with --jobs " << run->jobs;
+            EXPECT_FALSE(readFile(first / name).empty()) << name;
+            EXPECT_EQ(readFile(run.where.path() / name), readFile(first / name)) << name << " with " << run.scoring;
         }
-        EXPECT_EQ(testing::withoutMeasuredTimes(readFile(run->where.path() / "adaptlog.sta")),
-                  testing::withoutMeasuredTimes(readFile(runs[0].where.path() / "adaptlog.sta")));
+        EXPECT_EQ(testing::withoutMeasuredTimes(readFile(run.where.path() / "adaptlog.sta")),
+                  testing::withoutMeasuredTimes(readFile(first / "adaptlog.sta")));
     }
 }
 
@@ -282,6 +312,30 @@ TEST_F(TvrsimAdaptTest, ASystemWithoutEvaluationSegmentFails) {
     EXPECT_EQ(tvrsim("--adapt 3 '" TAVREL_EXAMPLES "/datatable/heating_curve.sys'", err), 1);
     EXPECT_NE(err.find("Specify Adapt and Evaluate segment"), std::string::npos) << err;
 }
+
+#ifdef TAVREL_MPIRUN
+// A first process that cannot run adapt mode, or has no other processes to
+// score for it, ends the run with its reason; its workers end with it.
+TEST_F(TvrsimAdaptTest, AnMpiRunThatCannotStartEndsWithItsReason) {
+    directory.writeFile("plain.sys", "SEGMENT S\nIN X (0, 1)\nOUT Y (0, 1)\nEND S\n");
+    const struct {
+        std::string launcher;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {mpirun(3), "missing.sys", "missing.sys: error: Error opening file"},
+        {mpirun(3), "plain.sys", "Specify Adapt and Evaluate segment"},
+        {MPI_ENVIRONMENT, "'" TAVREL_EXAMPLES "/heating/detuned.sys'",
+         "tvrsim: no worker processes: start tvrsim --mpi with mpirun -np 2 or more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string err;
+        EXPECT_EQ(tvrsimIn(directory.path(), "--adapt 3 --batch 4 --mpi " + c.file, err, c.launcher), 1);
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tavrel

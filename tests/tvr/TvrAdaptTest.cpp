@@ -2,6 +2,7 @@
 // in the menus, runs adapt mode with /SEED=, writes the reports and quits.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,9 +49,9 @@ struct AdaptFiles {
 };
 
 // Runs the key file in a fresh directory with the seed; the files written.
-AdaptFiles runAdapt(const testing::TempDirectory& directory, int seed) {
+AdaptFiles runAdapt(const testing::TempDirectory& directory, int seed, const std::string& keys = KEYS) {
     const std::string dir = directory.path().string();
-    std::ofstream(directory.path() / "adapt.key") << KEYS;
+    std::ofstream(directory.path() / "adapt.key") << keys;
     const testing::CommandOutcome outcome = testing::runCommand(
         "cd " + shellQuoted(dir) + " && TAVREL_BACKEND=headless timeout 120 " + shellQuoted(TVR_PATH) +
             " /KEY=adapt.key /SEED=" + std::to_string(seed) + " " +
@@ -114,6 +115,45 @@ TEST(TvrAdaptTest, ASeededRunWritesTheFourFilesAndRepeatsThem) {
     EXPECT_EQ(testing::withoutMeasuredTimes(a.statistics), testing::withoutMeasuredTimes(b.statistics));
     // Another seed: another run.
     EXPECT_NE(runAdapt(other, 8).log, a.log);
+}
+
+// The detail log without the monitor's marks of the rules that fired in the
+// last cycle it showed ("*" before a rule's number).
+std::string withoutFiringMarks(const std::string& log) {
+    std::string kept;
+    for (std::string line : testing::textLines(log)) {
+        if (line.size() > 4 && line[0] == '*' && std::isdigit(static_cast<unsigned char>(line[3]))) line[0] = ' ';
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// With batches, the workbench scores on worker threads as ADAPT_JOBS says
+// (0: one per core) or in its own system (1), and writes the same files
+// either way, apart from the monitor's firing marks: a candidate scored by
+// a worker never ran where the monitor shows it.
+TEST(TvrAdaptTest, WorkerThreadsWriteWhatTheWorkbenchsOwnSystemWrites) {
+    std::string keys = KEYS;
+    const std::string iterations = "A I 4 %ENTER\n";
+    keys.replace(keys.find(iterations), iterations.size(), "A I 14 %ENTER\nA K 6 %ENTER\n");
+    AdaptFiles runs[3];
+    const char* jobs[3] = {"1", "2", "0"};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(jobs[r]);
+        testing::TempDirectory directory;
+        directory.writeFile("tvr.cfg", std::string("ADAPT_JOBS = ") + jobs[r] + ";\nEND_CONFIGURATION\n");
+        runs[r] = runAdapt(directory, 7, keys);
+    }
+    int entries = 0;
+    for (const std::string& line : testing::textLines(runs[0].log)) entries += line.starts_with("Iteration=") ? 1 : 0;
+    EXPECT_EQ(entries, 14);
+    for (int r = 1; r < 3; ++r) {
+        SCOPED_TRACE(jobs[r]);
+        EXPECT_EQ(withoutFiringMarks(runs[r].log), withoutFiringMarks(runs[0].log));
+        EXPECT_EQ(runs[r].plot, runs[0].plot);
+        EXPECT_EQ(runs[r].report, runs[0].report);
+        EXPECT_EQ(testing::withoutMeasuredTimes(runs[r].statistics), testing::withoutMeasuredTimes(runs[0].statistics));
+    }
 }
 
 // A short seeded adapt run, then the keys of the case; the screenshot the
