@@ -34,9 +34,10 @@ void EvaluationPool::evaluate(std::span<EvaluationJob> jobs) {
         if (!workers_.empty()) work(*workers_.front());
         return;
     }
-    std::vector<std::jthread> running;
+    std::vector<std::thread> running;
     running.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) running.emplace_back(work, std::ref(*workers_[t]));
+    for (std::thread& thread : running) thread.join();
 }
 
 }  // namespace tavrel
