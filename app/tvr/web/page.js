@@ -30,9 +30,12 @@ function pageArguments() {
   const args = [];
   const seed = parameters.get('seed');
   if (seed && /^\d+$/.test(seed)) args.push(`/SEED=${seed}`);
+  // A key file opens what it needs; without one the heating example opens.
+  const plainName = /^[\w.-]+$/;
   const key = parameters.get('key');
-  if (key && /^[\w.-]+\.key$/.test(key)) args.push(`/KEY=${key}`);
-  else args.push('heating.sys');
+  if (key && plainName.test(key)) args.push(`/KEY=${key}`);
+  const file = parameters.get('file') || (key ? null : 'heating.sys');
+  if (file && plainName.test(file)) args.push(file);
   return args;
 }
 
