@@ -139,6 +139,7 @@ var Module = {
   preRun: [() => { Module.ENV.TAVREL_BACKEND = 'canvas'; }],
   onRuntimeInitialized: start,
   onExit: () => {
+    Module.tavrelEndedAt = performance.now();
     Module.tavrelEnded = true;
     refreshWritten();
     stateLine.textContent = 'The workbench has ended: reload the page to start it again.';
