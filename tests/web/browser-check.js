@@ -9,7 +9,7 @@
 // whose screens and screenshot files must equal the desktop build's pixel for
 // pixel; and the same keys typed as keyboard events, whose canvas must equal
 // them outside the bottom line, where a key file run names its current key.
-// PAGE_SHOT.png, when given, is a picture of the page at the third screen.
+// PAGE_SHOT.png, when given, is a picture of the page at the second screen.
 // Exit status 0 when all match, 1 on a difference, 77 when Chromium or the
 // page is missing.
 'use strict';
@@ -26,7 +26,7 @@ const SEED = 7;
 const WIDTH = 640;
 const HEIGHT = 480;
 const KEY_FILE_LINE_TOP = 464;  // the bottom line, where a key file run shows its key
-const PAGE_SHOT_SCREEN = 2;  // the page's picture for the docs: whole mode
+const PAGE_SHOT_SCREEN = 1;  // the page's picture for the docs: the monitor after ten steps
 
 const [pageDir, tvr, keyFile, exampleDir, pageShot] = process.argv.slice(2).map((argument) => path.resolve(argument));
 
