@@ -46,7 +46,12 @@ set_property(TARGET tvr APPEND PROPERTY LINK_DEPENDS ${heating_files} ${key_file
   ${CMAKE_CURRENT_LIST_DIR}/../tvr.hlp ${bitmap_font})
 
 # The page itself, and the guide it links to.
-foreach(file ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js
-             ${PROJECT_SOURCE_DIR}/docs/guide.md)
-  add_custom_command(TARGET tvr POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${page_dir})
+set(page_files)
+foreach(file ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js ${PROJECT_SOURCE_DIR}/docs/guide.md)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${page_dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${page_dir}/${name} DEPENDS ${file})
+  list(APPEND page_files ${page_dir}/${name})
 endforeach()
+add_custom_target(tvr_web_page DEPENDS ${page_files})
+add_dependencies(tvr tvr_web_page)

@@ -16,13 +16,16 @@ const writtenList = document.getElementById('written');
 // Files present before the workbench wrote any, by name: their modification time.
 const untouched = new Map();
 
-// Whole multiples when the window has room, else the largest size that fits.
+// Whole multiples of the screen's own pixels (not the page's, which a zoom
+// or a high-density display makes fractional) when the window has room,
+// else the largest size that fits; the canvas keeps its pixels square.
 function scaleCanvas() {
-  const room = Math.min(window.innerWidth / SCREEN_WIDTH,
-                        (window.innerHeight - 90) / SCREEN_HEIGHT);
+  const ratio = window.devicePixelRatio || 1;
+  const room = Math.min(window.innerWidth * ratio / SCREEN_WIDTH,
+                        (window.innerHeight - 90) * ratio / SCREEN_HEIGHT);
   const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.25);
-  canvas.style.width = `${Math.round(SCREEN_WIDTH * scale)}px`;
-  canvas.style.height = `${Math.round(SCREEN_HEIGHT * scale)}px`;
+  canvas.style.width = `${SCREEN_WIDTH * scale / ratio}px`;
+  canvas.style.height = `${SCREEN_HEIGHT * scale / ratio}px`;
 }
 
 function pageArguments() {
