@@ -1,7 +1,10 @@
 # make run               install what is missing, build every program, start the
 #                        workbench on the heating example (a headless tour
 #                        without a display)
-# make test              install what is missing, build, run every test
+# make test              install what is missing, build (the web page too), run
+#                        every test, the browser check among them
+# make web               install emscripten and chromium, build the workbench's
+#                        web page into build/web and say how to serve it
 # make test SANITIZE=1   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 # make test TSAN=1       the same with ThreadSanitizer (the threads that score
 #                        adapt candidates)
@@ -28,6 +31,7 @@ else
 BUILD_DIR ?= build/release
 CONFIGURE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
+WEB_DIR ?= build/web
 BENCH_DIR ?= build/bench
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
@@ -41,7 +45,7 @@ DESTDIR ?=
 # Files that write what the user keeps; their coverage is printed one by one.
 WRITER_FILES = Writer HardCopy DiagnosticLog TracePlot
 
-.PHONY: deps run test bench fuzz coverage valgrind install guide-images clean
+.PHONY: deps run test web bench fuzz coverage valgrind install guide-images clean
 
 deps:
 	@scripts/install-deps
@@ -52,9 +56,18 @@ run: deps
 	scripts/run-workbench $(BUILD_DIR)
 
 test: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS)
+	@scripts/install-deps web
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CONFIGURE_FLAGS) -DTAVREL_WEB_DIR=$(abspath $(WEB_DIR))
 	cmake --build $(BUILD_DIR) -j$(JOBS)
+	scripts/build-web $(WEB_DIR) $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+web:
+	@scripts/install-deps web
+	scripts/build-web $(WEB_DIR) $(JOBS)
+	@echo "make web: the page is in $(WEB_DIR); serve it with"
+	@echo "  python3 -m http.server -d $(WEB_DIR)"
+	@echo "and open http://localhost:8000/ (?key=tour.key runs the tour)"
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_BENCHMARKS=ON

@@ -63,7 +63,7 @@ std::string AdaptStatistics::methodTable() const {
         if (action != AdaptAction::ADJUST_INPUT_SET) continue;
         for (int m = 0; m < 6; ++m) text += statisticsLine(INPUT_SET_NAMES[m], inputSetStats_[m]);
     }
-    if (std::ranges::all_of(unchanged_, [](int32_t n) { return n == 0; })) return text;
+    if (std::all_of(unchanged_.begin(), unchanged_.end(), [](int32_t n) { return n == 0; })) return text;
     text += "Not scored, computing as their parent:";
     for (int a = 0; a < DRAWN_ACTION_COUNT; ++a) {
         text += a == 0 ? " " : ", ";

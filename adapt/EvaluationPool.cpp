@@ -34,9 +34,15 @@ void EvaluationPool::evaluate(std::span<EvaluationJob> jobs) {
         if (!workers_.empty()) work(*workers_.front());
         return;
     }
-    std::vector<std::jthread> running;
-    running.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) running.emplace_back(work, std::ref(*workers_[t]));
+    // Joined however this ends, also when a thread cannot be started.
+    struct JoinedThreads {
+        std::vector<std::thread> threads;
+        ~JoinedThreads() {
+            for (std::thread& thread : threads) thread.join();
+        }
+    } running;
+    running.threads.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) running.threads.emplace_back(work, std::ref(*workers_[t]));
 }
 
 }  // namespace tavrel

@@ -43,7 +43,9 @@ bool sameSymbol(const AdaptSegment& a, const AdaptSegment& b, int16_t symbol) {
 
 // Rule ra of a and rule rb of b: equal bytes, consequents and sets tested.
 bool sameRule(const AdaptSegment& a, int16_t ra, const AdaptSegment& b, int16_t rb) {
-    if (!std::ranges::equal(a.ruleBytes(ra), b.ruleBytes(rb))) return false;
+    const auto bytesA = a.ruleBytes(ra);
+    const auto bytesB = b.ruleBytes(rb);
+    if (!std::equal(bytesA.begin(), bytesA.end(), bytesB.begin(), bytesB.end())) return false;
     const RuleRecord& x = *a.ruleRecordAt(ra);
     const RuleRecord& y = *b.ruleRecordAt(rb);
     if (x.relative != y.relative || x.adjustment != y.adjustment || x.outputVariable != y.outputVariable ||

@@ -1,11 +1,15 @@
 #include "batch/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include "core/BitCopy.h"
 
 namespace tavrel {
 
@@ -46,7 +50,7 @@ struct SixDigits {
 
 // The decimal exponent of a positive normal double, or one less.
 int estimatedDecimalExponent(double magnitude) {
-    const int binaryExponent = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+    const int binaryExponent = static_cast<int>((bitCopy<uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
     return (binaryExponent * 78913) >> 18;  // floor(binaryExponent * log10(2))
 }
 
@@ -120,7 +124,14 @@ char* writeExponent(char* out, const SixDigits& number) {
 }
 
 char* writeByLibrary(char* out, double value) {
+#ifdef __cpp_lib_to_chars
     return std::to_chars(out, out + NUMBER_TEXT_ROOM, value, std::chars_format::general, G6_DIGITS).ptr;
+#else
+    // A standard library without floating-point to_chars (the browser
+    // build's): printf's %g writes the same text.
+    const int written = std::snprintf(out, NUMBER_TEXT_ROOM, "%.*g", G6_DIGITS, value);
+    return out + std::clamp(written, 0, static_cast<int>(NUMBER_TEXT_ROOM) - 1);
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace tavrel {
 
 namespace {
@@ -34,7 +38,12 @@ CalendarDate SystemClock::date() const {
 }
 
 void SystemClock::sleepSeconds(unsigned seconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser's page must go on while the program sleeps.
+    emscripten_sleep(seconds * 1000);
+#else
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
+#endif
 }
 
 void ManualClock::sleepSeconds(unsigned seconds) {

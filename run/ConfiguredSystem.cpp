@@ -84,7 +84,7 @@ bool ConfiguredSystem::loadFile(const std::string& fileName) {
 }
 
 bool ConfiguredSystem::fileLoaded(const std::string& fileName) const {
-    return std::ranges::find(loadedFiles_, canonicalPath(fileName)) != loadedFiles_.end();
+    return std::find(loadedFiles_.begin(), loadedFiles_.end(), canonicalPath(fileName)) != loadedFiles_.end();
 }
 
 // An error of the whole file, not of one of its lines: in the message box

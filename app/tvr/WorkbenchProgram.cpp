@@ -67,7 +67,7 @@ std::unique_ptr<Backend> startBackend(const BackendChoice& choice, const Framebu
 BackendChoice backendFromEnvironment(const char* value) {
     if (value == nullptr || *value == '\0') return {};
     if (const std::optional<BackendKind> kind = backendKindByName(value)) return {kind, {}};
-    return {std::nullopt, std::string("TAVREL_BACKEND must be sdl or headless, not \"") + value + "\""};
+    return {std::nullopt, std::string("TAVREL_BACKEND must be sdl, headless or canvas, not \"") + value + "\""};
 }
 
 int runWorkbenchProgram(const CommandLineOptions& options, const BackendChoice& backendChoice,

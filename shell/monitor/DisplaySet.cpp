@@ -1,9 +1,9 @@
 #include "shell/monitor/DisplaySet.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
+#include "core/BitCopy.h"
 #include "engine/FuzzySet.h"
 #include "engine/ScaledValue.h"
 #include "shell/monitor/Chart.h"
@@ -62,7 +62,7 @@ DisplaySet::Outline DisplaySet::outline(uint16_t level) const {
 
 void DisplaySet::clearWithGrid(SavedPanel* background) {
     SavedPanel::Key key = SavedPanel::keyOf(*chart_);
-    key[4] = std::bit_cast<int32_t>(xStep_);
+    key[4] = bitCopy<int32_t>(xStep_);
     key[5] = chart_->gridColor();
     if (background != nullptr && background->restore(*chart_, key)) return;
     chart_->clear(false);

@@ -24,8 +24,16 @@ namespace {
 TEST(BackendTest, KindsByName) {
     EXPECT_EQ(backendKindByName("sdl"), BackendKind::SDL);
     EXPECT_EQ(backendKindByName("headless"), BackendKind::HEADLESS);
+    EXPECT_EQ(backendKindByName("canvas"), BackendKind::CANVAS);
     EXPECT_FALSE(backendKindByName("SDL"));
     EXPECT_FALSE(backendKindByName(""));
+}
+
+TEST(BackendTest, TheCanvasExistsOnlyInTheBrowserBuild) {
+    Framebuffer screen;
+    std::string error;
+    EXPECT_FALSE(createBackend(BackendKind::CANVAS, screen, error));
+    EXPECT_EQ(error, "the canvas backend exists only in the browser build");
 }
 
 TEST(BackendTest, HeadlessHasNoKeysAndEndsTheInputWhenOneIsNeeded) {

@@ -5,13 +5,13 @@
 #include "core/KeyCodes.h"
 #include "core/ProgramEnd.h"
 #include "ui/backends/HeadlessBackend.h"
-#include "ui/backends/SdlBackend.h"
 
 namespace tavrel {
 
 std::optional<BackendKind> backendKindByName(std::string_view name) {
     if (name == "sdl") return BackendKind::SDL;
     if (name == "headless") return BackendKind::HEADLESS;
+    if (name == "canvas") return BackendKind::CANVAS;
     return std::nullopt;
 }
 
@@ -45,11 +45,6 @@ KeyCode HeadlessBackend::readKey() {
     if (keyReady()) return takeKey();
     endOfInput(InputEnd::KEYS_EXHAUSTED);
     return KEY_ESC;
-}
-
-std::unique_ptr<Backend> createBackend(BackendKind kind, const Framebuffer& screen, std::string& error) {
-    if (kind == BackendKind::HEADLESS) return std::make_unique<HeadlessBackend>();
-    return SdlBackend::open(screen, error);
 }
 
 }  // namespace tavrel

@@ -16,10 +16,12 @@ namespace tavrel {
 
 class Framebuffer;
 
-// Where the screen is shown and the keys come from, chosen at start-up.
-enum class BackendKind { SDL, HEADLESS };
+// Where the screen is shown and the keys come from, chosen at start-up. The
+// desktop build has the window and headless, the browser build the canvas
+// and headless.
+enum class BackendKind { SDL, HEADLESS, CANVAS };
 
-// "sdl" or "headless".
+// "sdl", "headless" or "canvas".
 std::optional<BackendKind> backendKindByName(std::string_view name);
 
 // Why a backend can deliver no more keys.
@@ -73,7 +75,7 @@ private:
 };
 
 // Null when the backend cannot start (for sdl: no display that shows a
-// window); the reason is in error.
+// window; a kind this build lacks); the reason is in error.
 std::unique_ptr<Backend> createBackend(BackendKind kind, const Framebuffer& screen, std::string& error);
 
 }  // namespace tavrel

@@ -1,6 +1,10 @@
 #include "ui/raster/BitmapFont.h"
 
+#ifdef TAVREL_HAVE_ZLIB
 #include <zlib.h>
+#else
+#include <fstream>
+#endif
 
 #include <map>
 #include <vector>
@@ -120,23 +124,49 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(std::span<const uint8_t> bytes, st
     return font;
 }
 
-std::unique_ptr<BitmapFont> BitmapFont::load(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+#ifdef TAVREL_HAVE_ZLIB
+// The file's bytes, uncompressed when it is gzip-compressed.
+bool readFontFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
     gzFile input = gzopen(file.c_str(), "rb");
     if (input == nullptr) {
         error = "cannot open " + file.string();
-        return nullptr;
+        return false;
     }
-    std::vector<uint8_t> bytes;
     uint8_t chunk[4096];
     int count;
     while ((count = gzread(input, chunk, sizeof chunk)) > 0 && bytes.size() < MAX_FILE_BYTES)
         bytes.insert(bytes.end(), chunk, chunk + count);
-    bool failed = count < 0;
     gzclose(input);
-    if (failed) {
-        error = "cannot read " + file.string();
-        return nullptr;
+    if (count < 0) error = "cannot read " + file.string();
+    return count >= 0;
+}
+#else
+// The file's bytes as they are: a build without zlib reads uncompressed fonts only.
+bool readFontFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream input(file, std::ios::binary);
+    if (!input) {
+        error = "cannot open " + file.string();
+        return false;
     }
+    char chunk[4096];
+    while (input.read(chunk, sizeof chunk) || input.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + input.gcount());
+        if (bytes.size() >= MAX_FILE_BYTES) break;
+    }
+    if (input.bad()) error = "cannot read " + file.string();
+    if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
+        error = file.string() + ": compressed, and this build reads uncompressed fonts only";
+    return error.empty();
+}
+#endif
+
+}  // namespace
+
+std::unique_ptr<BitmapFont> BitmapFont::load(const std::filesystem::path& file, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!readFontFile(file, bytes, error)) return nullptr;
     auto font = parse(bytes, error);
     if (!font) error = file.string() + ": " + error;
     return font;

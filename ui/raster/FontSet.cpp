@@ -12,8 +12,9 @@ std::string missing(const char* file, const char* package) {
 
 template <typename Font>
 std::unique_ptr<Font> loadFont(const FontSearchPath& searchPath, const char* file, const char* package,
-                               std::string& error) {
+                               std::string& error, const char* alternative = nullptr) {
     std::filesystem::path found = searchPath.find(file);
+    if (found.empty() && alternative != nullptr) found = searchPath.find(alternative);
     if (found.empty()) {
         error = missing(file, package);
         return nullptr;
@@ -28,7 +29,7 @@ FontSet::FontSet(std::unique_ptr<BitmapFont> bitmap, std::unique_ptr<StrokeFont>
     : bitmap_(std::move(bitmap)), triplex_(std::move(triplex)), small_(std::move(small)) {}
 
 std::unique_ptr<FontSet> FontSet::load(const FontSearchPath& searchPath, std::string& error) {
-    auto bitmap = loadFont<BitmapFont>(searchPath, BITMAP_FILE, BITMAP_PACKAGE, error);
+    auto bitmap = loadFont<BitmapFont>(searchPath, BITMAP_FILE, BITMAP_PACKAGE, error, BITMAP_PLAIN_FILE);
     if (!bitmap) return nullptr;
     auto triplex = loadFont<StrokeFont>(searchPath, TRIPLEX_FILE, STROKE_PACKAGE, error);
     if (!triplex) return nullptr;

@@ -15,6 +15,9 @@ class FontSearchPath;
 class FontSet {
 public:
     static constexpr const char* BITMAP_FILE = "Lat15-VGA8.psf.gz";
+    // Looked for when BITMAP_FILE is not found: the same font uncompressed,
+    // as the browser build packs it.
+    static constexpr const char* BITMAP_PLAIN_FILE = "Lat15-VGA8.psf";
     static constexpr const char* BITMAP_PACKAGE = "console-setup-linux";
     static constexpr const char* TRIPLEX_FILE = "rowmant.jhf";
     static constexpr const char* SMALL_FILE = "futural.jhf";

@@ -1,6 +1,10 @@
 #include "ui/raster/PngWriter.h"
 
+#ifdef TAVREL_HAVE_LIBPNG
 #include <png.h>
+#else
+#include "ui/raster/StoredPngEncoder.h"
+#endif
 
 #include <cstring>
 #include <string_view>
@@ -15,6 +19,9 @@ std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int heig
         error = "empty image";
         return {};
     }
+#ifndef TAVREL_HAVE_LIBPNG
+    return encodeStoredPalettePng(pixels, width, height);
+#else
     uint8_t colormap[Framebuffer::COLORS * 3];
     for (int i = 0; i < Framebuffer::COLORS; ++i) {
         colormap[3 * i] = EGA_PALETTE[static_cast<std::size_t>(i)].red;
@@ -45,6 +52,7 @@ std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int heig
         png_image_free(&image);
     }
     return encoded;
+#endif
 }
 
 bool writePalettePng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height,

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "ui/raster/Graphics.h"
 
@@ -15,6 +17,26 @@ std::string_view numberStart(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     return text;
+}
+
+// The number at the start of the text, as from_chars reads it; false when
+// there is none or it is out of range.
+bool readReal(std::string_view text, double& value) {
+#ifdef __cpp_lib_to_chars
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+#else
+    // A standard library without floating-point from_chars (the browser
+    // build's): strtod, kept from the hexadecimal form from_chars does not read.
+    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        value = 0;
+        return true;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return end != copy.c_str();
+#endif
 }
 
 }  // namespace
@@ -33,8 +55,7 @@ int16_t parseTypedInt(std::string_view text) {
 double parseTypedReal(std::string_view text) {
     text = numberStart(text);
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) return 0;
+    if (!readReal(text, value) || !std::isfinite(value)) return 0;
     return value;
 }
 
