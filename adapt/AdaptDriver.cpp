@@ -16,6 +16,7 @@
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
 #include "core/FreeMemory.h"
+#include "core/JoiningThread.h"
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
 #include "core/TruncatedCount.h"
@@ -425,14 +426,15 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
         scored[j]->ready = scored[j]->failure.empty();
-    }    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
+    }
+    if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
 }
 
 // The workers score on a thread of their own while this one keeps the
 // window's events flowing; keys wait for the insertions.
 void AdaptDriver::scoreWhileTheWindowLives(std::span<EvaluationJob> jobs) {
     std::atomic<bool> done{false};
-    std::jthread scoring([this, jobs, &done] {
+    const JoiningThread scoring([this, jobs, &done] {
         workers_.score(jobs);
         done = true;
     });

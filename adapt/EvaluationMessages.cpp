@@ -1,6 +1,6 @@
 #include "adapt/EvaluationMessages.h"
 
-#include <bit>
+#include "core/BitCopy.h"
 
 namespace tavrel {
 
@@ -25,7 +25,7 @@ public:
     }
     void putFlag(bool value) { put8(value ? 1 : 0); }
     void putInt16(int16_t value) { put16(static_cast<uint16_t>(value)); }
-    void putFloat(float value) { put32(std::bit_cast<uint32_t>(value)); }
+    void putFloat(float value) { put32(bitCopy<uint32_t>(value)); }
     void putCount(std::size_t count) { put32(static_cast<uint32_t>(count)); }
     void putBytes(std::span<const uint8_t> values) {
         putCount(values.size());
@@ -74,7 +74,7 @@ public:
         return low | (static_cast<uint32_t>(take16()) << 16);
     }
     int16_t takeInt16() { return static_cast<int16_t>(take16()); }
-    float takeFloat() { return std::bit_cast<float>(take32()); }
+    float takeFloat() { return bitCopy<float>(take32()); }
     bool takeFlag() {
         const uint8_t value = take8();
         if (value > 1) fail("holds a flag that is neither 0 nor 1");

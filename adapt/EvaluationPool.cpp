@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
+#include <vector>
 
 #include "adapt/EvaluationWorker.h"
+#include "core/JoiningThread.h"
 
 namespace tavrel {
 
@@ -35,14 +36,9 @@ void EvaluationPool::evaluate(std::span<EvaluationJob> jobs) {
         return;
     }
     // Joined however this ends, also when a thread cannot be started.
-    struct JoinedThreads {
-        std::vector<std::thread> threads;
-        ~JoinedThreads() {
-            for (std::thread& thread : threads) thread.join();
-        }
-    } running;
-    running.threads.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) running.threads.emplace_back(work, std::ref(*workers_[t]));
+    std::vector<JoiningThread> running;
+    running.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) running.emplace_back(work, std::ref(*workers_[t]));
 }
 
 }  // namespace tavrel
