@@ -1,20 +1,10 @@
 #include "ui/backends/BrowserKeyMap.h"
 
+#include "core/AltLetterKey.h"
 #include "core/KeyCodes.h"
 
 namespace tavrel {
 namespace {
-
-// Alt+letter codes, by letter.
-KeyCode altLetter(char letter) {
-    constexpr std::string_view ROWS[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr KeyCode FIRST[3] = {KEY_ALT_Q, KEY_ALT_A, KEY_ALT_Z};
-    for (int row = 0; row < 3; ++row) {
-        const std::size_t at = ROWS[row].find(letter);
-        if (at != std::string_view::npos) return static_cast<KeyCode>(FIRST[row] + at);
-    }
-    return 0;
-}
 
 struct NamedKey {
     std::string_view name;
@@ -51,7 +41,7 @@ char codeLetter(std::string_view code) {
 }
 
 KeyCode altCode(std::string_view code) {
-    if (const char letter = codeLetter(code)) return altLetter(letter);
+    if (const char letter = codeLetter(code)) return altLetterKey(letter);
     if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
         return code[5] == '0' ? KEY_ALT_0 : static_cast<KeyCode>(KEY_ALT_1 + (code[5] - '1'));
     if (code == "Minus") return KEY_ALT_MINUS;

@@ -3,23 +3,12 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <string_view>
 
+#include "core/AltLetterKey.h"
 #include "core/KeyCodes.h"
 
 namespace tavrel {
 namespace {
-
-// Alt+letter codes, by letter.
-KeyCode altLetter(char letter) {
-    constexpr std::string_view ROWS[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr KeyCode FIRST[3] = {KEY_ALT_Q, KEY_ALT_A, KEY_ALT_Z};
-    for (int row = 0; row < 3; ++row) {
-        std::size_t at = ROWS[row].find(letter);
-        if (at != std::string_view::npos) return static_cast<KeyCode>(FIRST[row] + at);
-    }
-    return 0;
-}
 
 struct NavigationKey {
     SDL_Keycode key;
@@ -67,7 +56,7 @@ KeyCode sdlKeyCode(int32_t sdlKey, uint16_t sdlModifiers) {
     }
     if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
         char letter = static_cast<char>(sdlKey);
-        if (alt) return altLetter(letter);
+        if (alt) return altLetterKey(letter);
         if (ctrl) return static_cast<KeyCode>(KEY_CTRL_A + (letter - 'a'));
         return 0;
     }
