@@ -16,6 +16,7 @@
 #include "adapt/SegmentFileWriter.h"
 #include "core/Clock.h"
 #include "core/FreeMemory.h"
+#include "core/InterruptCleanup.h"
 #include "core/JoiningThread.h"
 #include "core/KeyCodes.h"
 #include "core/MessageSink.h"
@@ -417,6 +418,13 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         jobs.push_back(std::move(job));
         scored.push_back(&entry);
     }
+    // A worker process that dies makes mpirun end this one with a signal.
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "Ended while workers scored the candidates of iterations %ld to %ld; the files hold every "
+                  "iteration before them",
+                  static_cast<long>(iteration_) + 1, static_cast<long>(iteration_ + batch.size()));
+    const InterruptCleanup::Note underWay(note);
     if (interactive_) {
         scoreWhileTheWindowLives(jobs);
     } else {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <climits>
@@ -25,6 +26,23 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 std::array<Slot, CAPACITY> table;
 
+// Two buffers taken in turn, so that the handler never reads the one being
+// filled; -1: no note.
+struct NoteText {
+    char text[NOTE_CAPACITY + 1] = {};
+    std::size_t length = 0;
+};
+std::array<NoteText, 2> notes;
+std::atomic<int> shownNote{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the note without locks");
+
+void writeNote() {
+    const int shown = shownNote.load(std::memory_order_acquire);
+    if (shown < 0) return;
+    const NoteText& note = notes[static_cast<std::size_t>(shown)];
+    static_cast<void>(::write(STDERR_FILENO, note.text, note.length));
+}
+
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM};
 
 // A free slot marked FILLING; -1 when the table is full.
@@ -44,6 +62,7 @@ void undo(Slot& slot) {
 
 extern "C" void onInterrupt(int signal) {
     undoAll();
+    writeNote();
     std::signal(signal, SIG_DFL);
     std::raise(signal);  // delivered, with the default action, once the handler returns
 }
@@ -78,6 +97,21 @@ void Entry::release() {
     slot_ = -1;
 }
 
+Note::Note(std::string_view line) {
+    const int next = shownNote.load(std::memory_order_relaxed) == 0 ? 1 : 0;
+    buffer_ = next;
+    NoteText& note = notes[static_cast<std::size_t>(next)];
+    note.length = std::min(line.size(), NOTE_CAPACITY);
+    std::memcpy(note.text, line.data(), note.length);
+    if (note.length > 0 && note.text[note.length - 1] != '\n') note.text[note.length++] = '\n';
+    shownNote.store(next, std::memory_order_release);
+}
+
+Note::~Note() {
+    int mine = buffer_;
+    shownNote.compare_exchange_strong(mine, -1, std::memory_order_acq_rel);
+}
+
 Deferral::Deferral() {
     sigset_t held;
     sigemptyset(&held);
@@ -93,6 +127,7 @@ void undoAll() {
 
 void clear() {
     for (Slot& slot : table) slot.state.store(FREE, std::memory_order_release);
+    shownNote.store(-1, std::memory_order_release);
 }
 
 std::size_t liveEntries() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <signal.h>
 
@@ -54,6 +55,21 @@ public:
 
 private:
     sigset_t previous_{};
+};
+
+// While it lives, an interrupt that ends the program first writes its line
+// (what was under way, cut to NOTE_CAPACITY bytes) to standard error. One
+// note at a time: a newer one takes the place of the one before.
+inline constexpr std::size_t NOTE_CAPACITY = 240;
+class Note {
+public:
+    explicit Note(std::string_view line);
+    ~Note();
+    Note(const Note&) = delete;
+    Note& operator=(const Note&) = delete;
+
+private:
+    int buffer_;
 };
 
 // Undoes every live entry. Async-signal-safe.

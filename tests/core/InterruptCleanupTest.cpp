@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -110,6 +111,40 @@ TEST_F(InterruptCleanupTest, TheSignalHandlersUndoAndEndWithTheSignal) {
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_EQ(testing::fileText(target), "kept\n");
         EXPECT_EQ(directory.fileNames(), std::vector<std::string>{"out.csv"}) << "signal " << signal;
+    }
+}
+
+// The note shown when the signal comes is written to standard error, with
+// a newline, before the program ends: the newer of two; none once that one
+// is dropped (it took the older one's place).
+TEST_F(InterruptCleanupTest, AnInterruptWritesTheLivingNote) {
+    struct Case {
+        const char* name;
+        bool dropFirst;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"the newer of two notes", false, "scoring iterations 17 to 32\n"},
+        {"none after the newer was dropped", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string errors = directory.writeFile("errors.txt", "");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!std::freopen(errors.c_str(), "w", stderr)) _exit(3);
+            InterruptCleanup::installSignalHandlers();
+            const InterruptCleanup::Note loading("loading");
+            auto scoring = std::make_unique<InterruptCleanup::Note>("scoring iterations 17 to 32\n");
+            if (c.dropFirst) scoring.reset();
+            std::raise(SIGTERM);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(testing::fileText(errors), c.written);
     }
 }
 
