@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <strings.h>
 #include <thread>
 
@@ -335,21 +336,31 @@ void AdaptDriver::afterIteration() {
 void AdaptDriver::runBatch() {
     stopAfterIteration_ = false;
     std::vector<BatchEntry> batch = breedBatch(batchCount());
-    const bool interrupted = scoreBatch(batch);
-    for (BatchEntry& entry : batch) {
+    BatchInsertion insertion{batch};
+    const bool interrupted = scoreBatch(insertion);
+    insertInTurn(insertion, interrupted);
+    if (interrupted) running_ = false;
+    for (BatchEntry& entry : batch) retire(entry.candidate);
+}
+
+// Inserts the entries whose turn has come and that are scored, in breeding
+// order, until one is not scored yet or the run ends.
+void AdaptDriver::insertInTurn(BatchInsertion& insertion, bool interrupted) {
+    while (!insertion.ended && insertion.next < insertion.batch.size()) {
+        BatchEntry& entry = insertion.batch[insertion.next];
         if (!entry.failure.empty()) {
             reportFailure(entry);
             running_ = false;
-            break;
+            insertion.ended = true;
+            return;
         }
-        if (!entry.ready) break;
+        if (!entry.ready) return;
+        ++insertion.next;
         insertBatchEntry(entry);
         if (interrupted) continue;
         afterIteration();
-        if (!running_) break;
+        if (!running_) insertion.ended = true;
     }
-    if (interrupted) running_ = false;
-    for (BatchEntry& entry : batch) retire(entry.candidate);
 }
 
 // A batch ends where the iterations of the run end.
@@ -384,9 +395,10 @@ std::vector<AdaptDriver::BatchEntry> AdaptDriver::breedBatch(int32_t count) {
     return batch;
 }
 
-bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
+bool AdaptDriver::scoreBatch(BatchInsertion& insertion) {
+    std::vector<BatchEntry>& batch = insertion.batch;
     if (workers_.running()) {
-        scoreOnWorkers(batch);
+        scoreOnWorkers(insertion);
         return false;
     }
     for (BatchEntry& entry : batch) {
@@ -401,7 +413,8 @@ bool AdaptDriver::scoreBatch(std::vector<BatchEntry>& batch) {
     return interrupted;
 }
 
-void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
+void AdaptDriver::scoreOnWorkers(BatchInsertion& insertion) {
+    std::vector<BatchEntry>& batch = insertion.batch;
     if (interactive_) {
         char line[100];
         std::snprintf(line, sizeof line, "%d workers score a batch of %zu: the monitor is off meanwhile",
@@ -419,21 +432,37 @@ void AdaptDriver::scoreOnWorkers(std::vector<BatchEntry>& batch) {
         scored.push_back(&entry);
     }
     // A worker process that dies makes mpirun end this one with a signal.
-    char note[160];
-    std::snprintf(note, sizeof note,
-                  "Ended while workers scored the candidates of iterations %ld to %ld; the files hold every "
-                  "iteration before them",
-                  static_cast<long>(iteration_) + 1, static_cast<long>(iteration_ + batch.size()));
-    const InterruptCleanup::Note underWay(note);
-    if (interactive_) {
-        scoreWhileTheWindowLives(jobs);
-    } else {
-        workers_.score(jobs);
-    }
-    for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const long last = static_cast<long>(iteration_ + batch.size());
+    std::optional<InterruptCleanup::Note> underWay;
+    const auto noteUnderWay = [&] {
+        char note[160];
+        std::snprintf(note, sizeof note,
+                      "Ended while workers scored the candidates of iterations %ld to %ld; the files hold every "
+                      "iteration before them",
+                      static_cast<long>(iteration_) + 1, last);
+        underWay.emplace(note);
+    };
+    noteUnderWay();
+    const auto takeResults = [&](std::size_t j) {
         scored[j]->results = std::move(jobs[j].results);
         scored[j]->failure = std::move(jobs[j].failure);
         scored[j]->ready = scored[j]->failure.empty();
+    };
+    if (interactive_) {
+        scoreWhileTheWindowLives(jobs);
+        for (std::size_t j = 0; j < jobs.size(); ++j) takeResults(j);
+    } else {
+        // Each candidate is inserted as soon as those before it are, while
+        // the workers score the rest.
+        workers_.score(jobs, [&](std::size_t j) {
+            takeResults(j);
+            const int32_t before = iteration_;
+            insertInTurn(insertion, false);
+            if (iteration_ != before && iteration_ < last) noteUnderWay();
+        });
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            if (!scored[j]->ready && scored[j]->failure.empty()) takeResults(j);
+        }
     }
     if (interactive_) dialogs().showFunctionKeys(FUNCTION_KEYS);
 }

@@ -204,6 +204,12 @@ private:
         std::vector<float> results;
         std::string failure;
     };
+    // A bred batch, inserted entry by entry in breeding order.
+    struct BatchInsertion {
+        std::vector<BatchEntry>& batch;
+        std::size_t next = 0;
+        bool ended = false;  // a failure or the end of the run stopped it
+    };
 
     void evaluateCandidate(AdaptSegment& candidate) override;
     AdaptSegment* chooseSegmentMate() override;
@@ -218,8 +224,9 @@ private:
     int32_t batchCount() const;
     std::vector<BatchEntry> breedBatch(int32_t count);
     // Whether the user ended the run while the driver's own system scored.
-    bool scoreBatch(std::vector<BatchEntry>& batch);
-    void scoreOnWorkers(std::vector<BatchEntry>& batch);
+    bool scoreBatch(BatchInsertion& insertion);
+    void insertInTurn(BatchInsertion& insertion, bool interrupted);
+    void scoreOnWorkers(BatchInsertion& insertion);
     void scoreWhileTheWindowLives(std::span<EvaluationJob> jobs);
     // In the workbench a run with batches is scored by ADAPT_JOBS threads
     // (0: one per core), as many as a batch holds; true when they started

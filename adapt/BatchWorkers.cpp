@@ -29,9 +29,9 @@ void BatchWorkers::stop() { scorer_.reset(); }
 
 int BatchWorkers::count() const { return scorer_ != nullptr ? scorer_->workerCount() : 0; }
 
-void BatchWorkers::score(std::span<EvaluationJob> jobs) {
+void BatchWorkers::score(std::span<EvaluationJob> jobs, const CandidateScorer::JobDone& done) {
     try {
-        scorer_->evaluate(jobs);
+        scorer_->evaluate(jobs, done);
     } catch (const std::exception& error) {
         for (EvaluationJob& job : jobs) {
             if (job.results.empty() && job.failure.empty()) job.failure = error.what();

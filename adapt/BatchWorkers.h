@@ -4,9 +4,10 @@
 #include <span>
 #include <string>
 
+#include "adapt/CandidateScorer.h"
+
 namespace tavrel {
 
-class CandidateScorer;
 struct EvaluationJob;
 struct EvaluationSetup;
 
@@ -28,9 +29,10 @@ public:
     void stop();
     bool running() const { return scorer_ != nullptr; }
     int count() const;
-    // Returns when every job is done; when the workers fail as a whole,
-    // each job they left without results holds the reason.
-    void score(std::span<EvaluationJob> jobs);
+    // Returns when every job is done (done, when given, is told of each as
+    // the scorer says); when the workers fail as a whole, each job they left
+    // without results holds the reason.
+    void score(std::span<EvaluationJob> jobs, const CandidateScorer::JobDone& done = {});
 
     // The threads the workbench scores a run's batches on: ADAPT_JOBS (0:
     // one per core), no more than a batch holds.

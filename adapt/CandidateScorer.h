@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,8 +27,15 @@ class CandidateScorer {
 public:
     virtual ~CandidateScorer() = default;
     virtual int workerCount() const = 0;
+    // Called with a job's index once it is done, in the thread that called
+    // evaluate; jobs come in any order.
+    using JobDone = std::function<void(std::size_t)>;
+
     // Returns when every job is done; a job that failed holds the reason.
-    virtual void evaluate(std::span<EvaluationJob> jobs) = 0;
+    // A scorer whose answers arrive in this thread tells done of each as it
+    // arrives, so that the caller can go on with it while the rest are
+    // scored; the others tell done of all at the end. done may be empty.
+    virtual void evaluate(std::span<EvaluationJob> jobs, const JobDone& done) = 0;
 };
 
 }  // namespace tavrel

@@ -16,7 +16,13 @@ EvaluationPool::EvaluationPool(const EvaluationSetup& setup, int workers, float 
 
 EvaluationPool::~EvaluationPool() = default;
 
-void EvaluationPool::evaluate(std::span<EvaluationJob> jobs) {
+void EvaluationPool::evaluate(std::span<EvaluationJob> jobs, const JobDone& done) {
+    scoreOnThreads(jobs);
+    if (!done) return;
+    for (std::size_t j = 0; j < jobs.size(); ++j) done(j);
+}
+
+void EvaluationPool::scoreOnThreads(std::span<EvaluationJob> jobs) {
     std::atomic<std::size_t> next{0};
     auto work = [&](EvaluationWorker& worker) {
         for (std::size_t j = next++; j < jobs.size(); j = next++) {

@@ -23,9 +23,12 @@ public:
     EvaluationPool& operator=(const EvaluationPool&) = delete;
 
     int workerCount() const override { return static_cast<int>(workers_.size()); }
-    void evaluate(std::span<EvaluationJob> jobs) override;
+    // Tells done of every job once all are scored.
+    void evaluate(std::span<EvaluationJob> jobs, const JobDone& done) override;
 
 private:
+    void scoreOnThreads(std::span<EvaluationJob> jobs);
+
     std::vector<std::unique_ptr<EvaluationWorker>> workers_;
     float minScore_;
 };

@@ -111,14 +111,14 @@ class MpiScorer final : public CandidateScorer {
 public:
     explicit MpiScorer(int workers) : workers_(workers) {}
     int workerCount() const override { return workers_; }
-    void evaluate(std::span<EvaluationJob> jobs) override;
+    void evaluate(std::span<EvaluationJob> jobs, const JobDone& done) override;
 
 private:
     int workers_;
     NappingWait resultWait_;
 };
 
-void MpiScorer::evaluate(std::span<EvaluationJob> jobs) {
+void MpiScorer::evaluate(std::span<EvaluationJob> jobs, const JobDone& done) {
     PendingSends sends;
     std::vector<std::deque<uint32_t>> held(static_cast<std::size_t>(workers_) + 1);
     uint32_t next = 0;
@@ -151,9 +151,11 @@ void MpiScorer::evaluate(std::span<EvaluationJob> jobs) {
             job.results = std::move(result.results);
             job.failure = std::move(result.failure);
         }
+        const uint32_t index = queue.front();
         queue.pop_front();
         ++answered;
         sendNext(rank);
+        if (done) done(index);
     }
 }
 

@@ -79,7 +79,10 @@ TEST_F(EvaluationPoolTest, WorkersScoreAsTheDriversOwnSystemAndReportWhatTheyCan
 
     EvaluationPool pool(setup, 3, settings.minScore);
     EXPECT_EQ(pool.workerCount(), 3);
-    pool.evaluate(jobs);
+    std::vector<std::size_t> done;
+    pool.evaluate(jobs, [&done](std::size_t job) { done.push_back(job); });
+    EXPECT_EQ(done.size(), jobs.size());
+    for (std::size_t j = 0; j < done.size(); ++j) EXPECT_EQ(done[j], j);
     EXPECT_EQ(jobs[2].failure, "its rule table does not fit the adapt segment");
     EXPECT_TRUE(jobs[2].results.empty());
     jobs.erase(jobs.begin() + 2);
@@ -167,10 +170,10 @@ public:
     OneCandidateSpoiled(const EvaluationSetup& setup, float minScore, std::size_t spoiled)
         : pool_(setup, 2, minScore), spoiled_(spoiled) {}
     int workerCount() const override { return pool_.workerCount(); }
-    void evaluate(std::span<EvaluationJob> jobs) override {
+    void evaluate(std::span<EvaluationJob> jobs, const JobDone& done) override {
         if (spoiled_ < jobs.size()) jobs[spoiled_].genes.ruleTable.push_back(0);
         spoiled_ = SIZE_MAX;
-        pool_.evaluate(jobs);
+        pool_.evaluate(jobs, done);
     }
 
 private:

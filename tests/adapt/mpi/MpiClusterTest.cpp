@@ -69,7 +69,13 @@ TEST_F(MpiClusterTest, WorkerProcessesScoreAsTheDriversOwnSystemAndReportWhatThe
     EvaluationJob broken{driver.bestList().item(0), false, {}, {}};
     broken.genes.ruleTable.push_back(0);
     jobs.insert(jobs.begin() + 4, broken);
-    scorer->evaluate(jobs);
+    // Each job is told done once, with its results already in place.
+    std::vector<int> timesDone(jobs.size());
+    scorer->evaluate(jobs, [&](std::size_t job) {
+        ++timesDone[job];
+        EXPECT_TRUE(!jobs[job].results.empty() || !jobs[job].failure.empty()) << job;
+    });
+    EXPECT_EQ(timesDone, std::vector<int>(jobs.size(), 1));
     EXPECT_EQ(jobs[4].failure, "its rule table does not fit the adapt segment");
     EXPECT_TRUE(jobs[4].results.empty());
     jobs.erase(jobs.begin() + 4);
@@ -80,7 +86,7 @@ TEST_F(MpiClusterTest, WorkerProcessesScoreAsTheDriversOwnSystemAndReportWhatThe
     }
 
     std::vector<EvaluationJob> none;
-    scorer->evaluate(none);
+    scorer->evaluate(none, {});
 }
 
 // A worker that cannot load the system says so at the start, and a later
@@ -96,7 +102,7 @@ TEST_F(MpiClusterTest, WorkersThatCannotLoadTheSystemSaySoAndCanStartAgain) {
     const std::unique_ptr<CandidateScorer> scorer = cluster->connect(driver.evaluationSetup(), settings.minScore, reason);
     ASSERT_NE(scorer, nullptr) << reason;
     std::vector<EvaluationJob> jobs{{driver.bestList().item(1), false, {}, {}}};
-    scorer->evaluate(jobs);
+    scorer->evaluate(jobs, {});
     EXPECT_EQ(average(jobs[0].results), driver.bestList().item(1).score) << jobs[0].failure;
 }
 
