@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsReader.h"
 #include "shell/runcontrol/OffscreenShell.h"
+#include "tests/adapt/HeatingAdaptDriver.h"
 #include "tests/support/CollectingMessageSink.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TextFile.h"
@@ -22,44 +23,13 @@
 namespace tavrel {
 namespace {
 
-const std::string HEATING = std::string(TAVREL_EXAMPLES) + "/heating/heating.sys";
+using testing::average;
 
 // The heating example in a driver that scores the first candidate itself;
 // workers load the same file and score the same candidates.
-struct EvaluationPoolTest : ::testing::Test {
-    EvaluationPoolTest() {
-        settings.testTime = 1.0f;
-        driver.setConsole(nullptr);
-        driver.setSimulatedTime(true);
-        driver.setTimeIncrement(0.06f);
-        const std::vector<std::string> files{HEATING};
-        loaded = driver.loadSegments(files);
-        setup.files = driver.loadedFiles();
-        setup.adaptIndex = driver.adaptIndex();
-        setup.evaluationIndex = driver.evaluationIndex();
-        setup.evaluationResultIndex = driver.evaluationResultIndex();
-        setup.simulationOnly = driver.simulationOnly();
-        setup.feedback = driver.feedback();
-        setup.testTime = settings.testTime;
-        setup.evalSamples = settings.evalSamples;
-    }
-
-    ManualClock clock;
-    testing::CollectingMessageSink messages;
-    Settings settings;
-    SettingsReader settingsReader{settings, nullptr, &messages, nullptr, nullptr};
-    OffscreenShell screen{messages, settings};
-    RandomGenerator random{5};
-    AdaptDriver driver{clock, screen.dialogs(), messages, settingsReader, settings, screen.monitor(), random};
-    bool loaded = false;
-    EvaluationSetup setup;
+struct EvaluationPoolTest : ::testing::Test, testing::HeatingAdaptDriver {
+    EvaluationSetup setup = driver.evaluationSetup();
 };
-
-float average(const std::vector<float>& results) {
-    float sum = 0.0f;
-    for (const float r : results) sum += r;
-    return results.empty() ? 0.0f : sum / static_cast<float>(results.size());
-}
 
 TEST_F(EvaluationPoolTest, WorkersScoreAsTheDriversOwnSystemAndReportWhatTheyCannotScore) {
     ASSERT_TRUE(loaded);
@@ -116,7 +86,7 @@ struct BatchDriver {
         driver.setConsole(nullptr);
         driver.setSimulatedTime(true);
         driver.setTimeIncrement(0.06f);
-        const std::vector<std::string> files{HEATING};
+        const std::vector<std::string> files{testing::heatingSystem()};
         loaded = driver.loadSegments(files);
         driver.maxIteration = 21;
     }

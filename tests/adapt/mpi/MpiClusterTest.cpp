@@ -5,52 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "adapt/AdaptDriver.h"
 #include "adapt/CandidateScorer.h"
 #include "adapt/EvaluationWorker.h"
 #include "adapt/mpi/MpiCluster.h"
-#include "core/Clock.h"
-#include "core/RandomGenerator.h"
-#include "settings/Settings.h"
-#include "settings/SettingsReader.h"
-#include "shell/runcontrol/OffscreenShell.h"
-#include "tests/support/CollectingMessageSink.h"
+#include "tests/adapt/HeatingAdaptDriver.h"
 
 namespace tavrel {
 namespace {
 
 MpiCluster* cluster = nullptr;
 
-const std::string HEATING = std::string(TAVREL_EXAMPLES) + "/heating/heating.sys";
+using testing::average;
 
 // The heating example in a driver that scores three candidates itself.
-struct MpiClusterTest : ::testing::Test {
+struct MpiClusterTest : ::testing::Test, testing::HeatingAdaptDriver {
     MpiClusterTest() {
-        settings.testTime = 1.0f;
-        driver.setConsole(nullptr);
-        driver.setSimulatedTime(true);
-        driver.setTimeIncrement(0.06f);
-        const std::vector<std::string> files{HEATING};
-        loaded = driver.loadSegments(files);
         driver.maxIteration = 3;
         if (loaded) driver.runAdaptMode();
     }
-
-    ManualClock clock;
-    testing::CollectingMessageSink messages;
-    Settings settings;
-    SettingsReader settingsReader{settings, nullptr, &messages, nullptr, nullptr};
-    OffscreenShell screen{messages, settings};
-    RandomGenerator random{5};
-    AdaptDriver driver{clock, screen.dialogs(), messages, settingsReader, settings, screen.monitor(), random};
-    bool loaded = false;
 };
-
-float average(const std::vector<float>& results) {
-    float sum = 0.0f;
-    for (const float r : results) sum += r;
-    return results.empty() ? 0.0f : sum / static_cast<float>(results.size());
-}
 
 // More jobs than the workers hold at once, among them one whose rule table
 // ends within a rule: each comes back to its own place.
